@@ -1,0 +1,44 @@
+#pragma once
+// A read-only folder field with a browse button; takes a dropped file (for its folder)
+// or folder. Every change of its text raises onChange once.
+#include <QWidget>
+#include <functional>
+
+class QLineEdit;
+class QToolButton;
+
+namespace platform {
+
+class DirectoryEdit : public QWidget {
+    Q_OBJECT
+public:
+    explicit DirectoryEdit(QWidget* parent = nullptr);
+
+    QString text() const;
+    // From code: a different text is stored and onChange runs at once, its exceptions
+    // passing to the caller. The same text does nothing.
+    void setText(const QString& text);
+    QString directory() const { return text(); }
+
+    QLineEdit* lineEdit() const { return edit_; }
+    QToolButton* browseButton() const { return button_; }
+
+    // A choice in the browse dialog or a drop, as the user's change: onChange runs
+    // guarded (an exception is shown in the exception box).
+    void userChose(const QString& folder);
+
+    std::function<void()> onChange;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void browse();
+
+    QLineEdit* edit_;
+    QToolButton* button_;
+    QString lastBrowsed_;
+};
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+// A folder's files filtered by a mask: a model-based list, so that tens of thousands
+// of names refill in milliseconds.
+#include <QListView>
+#include <QStringList>
+#include <functional>
+
+namespace platform {
+
+class FileListModel;
+
+class FileListBox : public QListView {
+    Q_OBJECT
+public:
+    // showIcons: a small file icon before each name (the folder list), or none.
+    FileListBox(bool showIcons, QWidget* parent = nullptr);
+
+    // Setting a folder refills the list, twice when it is another folder than the one
+    // shown. A folder that does not exist raises EInOutError and the list keeps its
+    // folder and items. An empty path does nothing. Initially the working folder.
+    QString directory() const;
+    void setDirectory(const QString& folder);
+
+    // A different mask (exact comparison) is stored and refills the list.
+    QString mask() const;
+    void setMask(const QString& mask);
+
+    // Refills from the folder and the mask: clear, list, filter, no selection, then the
+    // change event. A mask with an empty alternative raises EListError once a file is
+    // tested; the list then stays empty and no change event is raised. From the 101st
+    // file on the busy cursor shows until the refill ends.
+    void refill();
+
+    int count() const;
+    QString item(int index) const;
+    const QStringList& items() const;
+
+    // -1 when nothing is selected. Setting it from code raises no event.
+    int itemIndex() const;
+    void setItemIndex(int index);
+
+    // The selected file's path (folder + "/" + item), empty without a selection.
+    QString fileName() const;
+
+    // Deletes the selected item, raising no event; afterwards nothing is selected.
+    void deleteSelected();
+
+    // Raised at the end of each completed refill, and after onClick when the user
+    // selects an item other than the one selected at the last change event.
+    std::function<void()> onChange;
+    // Raised when the user selects an item with the mouse or the keyboard.
+    std::function<void()> onClick;
+
+private:
+    void userSelected(int index);
+    void setItems(QStringList names);
+
+    FileListModel* model_;
+    QString directory_;
+    QString mask_;
+    int selectionAtLastChange_ = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+// The names of a folder's listable files: regular files and symbolic links to regular
+// files, of the folder itself, whose names do not begin with "."; folders, pipes,
+// sockets and devices never. Sorted by the user's locale collation, case ignored.
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// Whether path names an existing folder.
+bool folderExists(const QString& path);
+
+// Lists the folder, reusing the last listing while the folder has not changed (its
+// modification time, trusted only when older than the file system's timestamp
+// granularity). Raises EInOutError when the folder cannot be read.
+QStringList listFolderFiles(const QString& folder);
+
+// Tells the cache that this program removed name from folder (a move to the trash),
+// so the next listing need not read the folder again.
+void noteFileRemoved(const QString& folder, const QString& name);
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// The desktop trash, through GIO (freedesktop.org trash specification).
+#include <QString>
+
+namespace platform {
+
+struct TrashResult {
+    bool moved = false;
+    QString reason;  // why the move failed, in the system's words; empty when moved
+};
+
+// Moves one file to the trash. Never deletes: where no trash can take the file, it
+// stays where it is and the result says why. Moved only when GIO reports success and
+// nothing is left at the path afterwards.
+TrashResult moveToTrash(const QString& path);
+
+// Opens "trash:///" with the desktop's default handler; false when there is none.
+bool openTrashWindow();
+
+}  // namespace platform
