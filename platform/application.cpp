@@ -1,5 +1,66 @@
 #include "platform/application.h"
+
+#include "platform/app_error.h"
+#include "platform/message_dialog.h"
+
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 namespace platform {
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
-bool Application::notify(QObject* receiver, QEvent* event) { return QApplication::notify(receiver, event); }
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // Qt's own dialogs (the folder browser) speak the program's language.
+    auto* translator = new QTranslator(this);
+    if (translator->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
 }
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        showCurrentException();
+        return false;
+    }
+}
+
+QString applicationTitle() {
+    const QString fileName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QString name = fileName.left(fileName.indexOf(QChar('.')));
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString withClosingFullStop(const QString& message) {
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + QChar('.');
+    return message;
+}
+
+void showExceptionBox(const QString& message) {
+    showMessageBox(applicationTitle(), DialogIcon::Error, withClosingFullStop(message), {mbOK});
+}
+
+void showCurrentException() {
+    try {
+        throw;
+    } catch (const AppError& e) {
+        showExceptionBox(e.message());
+    } catch (const std::exception& e) {
+        showExceptionBox(QString::fromUtf8(e.what()));
+    } catch (...) {
+        showExceptionBox(QStringLiteral("Exception inconnue"));
+    }
+}
+
+void runGuarded(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (...) {
+        showCurrentException();
+    }
+}
+
+void processMessages() { QCoreApplication::processEvents(); }
+
+}  // namespace platform
