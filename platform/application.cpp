@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <exception>
 
 namespace platform {
 
@@ -41,17 +42,35 @@ void showExceptionBox(const QString& message) {
     showMessageBox(applicationTitle(), DialogIcon::Error, withClosingFullStop(message), {mbOK});
 }
 
-void showCurrentException() {
+namespace {
+
+// Where one exception wraps another, the innermost one tells what went wrong.
+std::exception_ptr innermost(const std::exception_ptr& error) {
     try {
-        throw;
-    } catch (const AppError& e) {
-        showExceptionBox(e.message());
-    } catch (const std::exception& e) {
-        showExceptionBox(QString::fromUtf8(e.what()));
+        std::rethrow_exception(error);
+    } catch (const std::nested_exception& outer) {
+        if (outer.nested_ptr())
+            return innermost(outer.nested_ptr());
     } catch (...) {
-        showExceptionBox(QStringLiteral("Exception inconnue"));
+    }
+    return error;
+}
+
+QString messageOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const AppError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Exception inconnue");
     }
 }
+
+}  // namespace
+
+void showCurrentException() { showExceptionBox(messageOf(innermost(std::current_exception()))); }
 
 void runGuarded(const std::function<void()>& fn) {
     try {

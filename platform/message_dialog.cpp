@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -92,7 +93,7 @@ QString messageAsHtml(const QString& message) {
     for (const QString& line : messageLines(message))
         lines << lineAsHtml(line);
     // pre-wrap keeps runs of spaces as typed while still wrapping long lines.
-    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + lines.join(QStringLiteral("<br>")) +
+    return QStringLiteral("<p style=\"margin:0; white-space:pre-wrap\">") + lines.join(QStringLiteral("<br>")) +
            QStringLiteral("</p>");
 }
 
@@ -110,7 +111,11 @@ TMsgDlgBtn chosenDefault(const TMsgDlgButtons& buttons, std::optional<TMsgDlgBtn
         return mbOK;
     if (buttons.contains(mbYes))
         return mbYes;
-    return buttons.isEmpty() ? mbOK : buttons.first();
+    // Neither: the leftmost button, the first to take the focus.
+    for (const ButtonKind& kind : buttonKinds)
+        if (buttons.contains(kind.button))
+            return kind.button;
+    return mbOK;
 }
 
 std::optional<TMsgDlgBtn> escapeButtonOf(const TMsgDlgButtons& buttons) {
@@ -122,8 +127,9 @@ std::optional<TMsgDlgBtn> escapeButtonOf(const TMsgDlgButtons& buttons) {
 
 class MessageBoxDialog : public QDialog {
 public:
-    MessageBoxDialog(const QString& title, DialogIcon icon, const QString& message,
-                     const TMsgDlgButtons& buttons, std::optional<TMsgDlgBtn> defaultButton) {
+    MessageBoxDialog(QWidget* owner, const QString& title, DialogIcon icon, const QString& message,
+                     const TMsgDlgButtons& buttons, std::optional<TMsgDlgBtn> defaultButton)
+        : QDialog(owner) {
         setWindowTitle(title);
         setModal(true);
         setProperty("message", message);
@@ -205,9 +211,14 @@ private:
 
 int showMessageBox(const QString& title, DialogIcon icon, const QString& message,
                    const TMsgDlgButtons& buttons, std::optional<TMsgDlgBtn> defaultButton) {
-    MessageBoxDialog dialog(title, icon, message, buttons, defaultButton);
-    dialog.centreOnScreen();
-    return dialog.exec();
+    // Owned by the active window so that it stays above it; on the heap, since a
+    // handler run inside the box may close that window and take the box with it.
+    QPointer<MessageBoxDialog> dialog =
+        new MessageBoxDialog(QApplication::activeWindow(), title, icon, message, buttons, defaultButton);
+    dialog->centreOnScreen();
+    const int result = dialog->exec();
+    delete dialog.data();
+    return result;
 }
 
 int MessageDlg(const QString& message, TMsgDlgType type, const TMsgDlgButtons& buttons,

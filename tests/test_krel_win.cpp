@@ -1,0 +1,93 @@
+#include "krel/krel_win.h"
+#include "tests/support/dialog_script.h"
+#include "tests/support/temp_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// GIO reads XDG_DATA_HOME once, at its first use: the test trash is set up before
+// main, beside the fixtures so that it is the trash of their file system.
+QTemporaryDir& dataHome() {
+    static QTemporaryDir folder(QDir::tempPath() + "/vantorel-trash-XXXXXX");
+    return folder;
+}
+const bool dataHomeSet = qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome().path()));
+
+QString trashFolder() { return dataHome().filePath("Trash"); }
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class SendToRecycleBinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dataHomeSet);
+        // Each test starts with no trash at all, whatever the one before left there.
+        QDir(trashFolder()).removeRecursively();
+        QFile::remove(trashFolder());
+    }
+};
+
+TEST_F(SendToRecycleBinTest, MovesTheFileIntoTheTrashWithoutAnyBox) {
+    TempFolder folder;
+    const QString path = folder.write("doublon.eml", "From: a\r\n\r\ncorps");
+    DialogScript script;
+
+    EXPECT_TRUE(SendToRecycleBin(path));
+
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(contentsOf(trashFolder() + "/files/doublon.eml"), "From: a\r\n\r\ncorps");
+    const QString info = QString::fromUtf8(contentsOf(trashFolder() + "/info/doublon.eml.trashinfo"));
+    EXPECT_TRUE(info.contains("Path=" + path + "\n")) << info.toStdString();
+    EXPECT_TRUE(script.seen().empty());
+}
+
+TEST_F(SendToRecycleBinTest, PathThatNamesNothingGivesFalseAndAnErrorBox) {
+    TempFolder folder;
+    const QString cases[] = {folder.filePath("absent.eml"), folder.filePath("Tom&Jerry.eml"), QString()};
+    for (const QString& path : cases) {
+        DialogScript script;
+        script.then("OK");
+
+        EXPECT_FALSE(SendToRecycleBin(path)) << path.toStdString();
+
+        ASSERT_EQ(script.seen().size(), 1u);
+        const SeenDialog& seen = script.seen().front();
+        EXPECT_EQ(seen.title, "Erreur");
+        EXPECT_EQ(seen.iconName, "error");
+        EXPECT_EQ(seen.buttons, QStringList{"OK"});
+        // "&" doubled: the box shows the name as it is written.
+        QString shownPath = path;
+        shownPath.replace("&", "&&");
+        const QString head = "Impossible de placer le fichier \"" + shownPath + "\" dans la corbeille :\r\n";
+        EXPECT_TRUE(seen.message.startsWith(head)) << seen.message.toStdString();
+        EXPECT_GT(seen.message.size(), head.size()) << "no reason given";
+    }
+    // An empty path never reaches the trash as the working folder.
+    EXPECT_TRUE(QDir::current().exists());
+}
+
+TEST_F(SendToRecycleBinTest, FileStaysInPlaceWhenTheTrashCannotBeSetUp) {
+    QFile blocker(trashFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    TempFolder folder;
+    const QString path = folder.write("doublon.eml", "texte");
+    DialogScript script;
+    script.then("OK");
+
+    EXPECT_FALSE(SendToRecycleBin(path));
+
+    EXPECT_EQ(contentsOf(path), "texte");
+    ASSERT_EQ(script.seen().size(), 1u);
+    EXPECT_EQ(script.seen().front().title, "Erreur");
+}
+
+}  // namespace
