@@ -33,6 +33,11 @@ bool IniReadBool(const QString& section, const QString& key, bool defaultValue,
 // The executable's file name without its extension, upper-cased (ASCII) on request.
 QString GetAppBaseName(bool upperCase);
 
+// The three name rules above, applied to a given executable path.
+QString appFolderFor(const QString& executablePath);
+QString iniPathFor(const QString& executablePath);
+QString appBaseNameFor(const QString& executablePath, bool upperCase);
+
 // The window's outer left, top, width and height joined by ":", under the section
 // GetAppBaseName(false) and the key form->objectName().
 void SaveFormPlacement(QWidget* form, const QString& path = QString());
