@@ -13,7 +13,7 @@ public:
 };
 
 // The executable's file name cut at its first full stop, first character kept and
-// the rest lowered: "vantorel" gives "Vantorel".
+// the rest lowered: "ABC.EXE" gives "Abc", "vantorel" gives "vantorel".
 QString applicationTitle();
 
 // The message as the exception box shows it: a full stop is appended when the last

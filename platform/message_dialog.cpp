@@ -1,5 +1,7 @@
 #include "platform/message_dialog.h"
 
+#include <functional>
+
 #include "platform/application.h"
 
 #include <QApplication>
@@ -207,10 +209,19 @@ private:
     QPushButton* escapeButton_ = nullptr;
 };
 
+std::function<void()>& beforeMessageBoxHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 }  // namespace
+
+void setBeforeMessageBoxHook(std::function<void()> hook) { beforeMessageBoxHook() = std::move(hook); }
 
 int showMessageBox(const QString& title, DialogIcon icon, const QString& message,
                    const TMsgDlgButtons& buttons, std::optional<TMsgDlgBtn> defaultButton) {
+    if (beforeMessageBoxHook())
+        beforeMessageBoxHook()();
     // Owned by the active window so that it stays above it; on the heap, since a
     // handler run inside the box may close that window and take the box with it.
     QPointer<MessageBoxDialog> dialog =

@@ -3,6 +3,7 @@
 // fixed order, default button, Esc and close results, "&" as an accelerator mark.
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -28,5 +29,9 @@ int showMessageBox(const QString& title, DialogIcon icon, const QString& message
 // the application's title for mtCustom (no icon).
 int MessageDlg(const QString& message, TMsgDlgType type, const TMsgDlgButtons& buttons,
                std::optional<TMsgDlgBtn> defaultButton = std::nullopt);
+
+// Runs hook right before every box opens (nullptr: none), so that what the window
+// shows behind the box is up to date.
+void setBeforeMessageBoxHook(std::function<void()> hook);
 
 }  // namespace platform
