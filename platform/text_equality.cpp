@@ -1,0 +1,294 @@
+#include "platform/text_equality.h"
+
+#include "platform/user_locale.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <array>
+#include <atomic>
+#include <bit>
+#include <cstring>
+#include <new>
+
+namespace platform {
+
+namespace {
+
+// ---- ICU's canonical caseless form --------------------------------------------------------
+
+// Turkish lowers I followed by a combining dot above (what dotted I decomposes to) to i.
+// Folding after the decomposition would give a dotless i under a dot instead, and dotted I
+// would never match i.
+void joinCapitalIWithDotAbove(icu::UnicodeString& text) {
+    constexpr UChar32 kDotAbove = 0x0307;
+    for (int32_t i = 0; i < text.length(); ++i) {
+        if (text.charAt(i) != u'I') continue;
+        // Marks below may stand between the two in canonical order; another mark above
+        // (class 230) or a new character ends the search.
+        for (int32_t j = i + 1; j < text.length();) {
+            const UChar32 c = text.char32At(j);
+            if (c == kDotAbove) {
+                text.remove(j, 1);
+                text.setCharAt(i, u'i');
+                break;
+            }
+            const uint8_t combiningClass = u_getCombiningClass(c);
+            if (combiningClass == 0 || combiningClass == 230) break;
+            j += U16_LENGTH(c);
+        }
+    }
+}
+
+const icu::Normalizer2& nfd() {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFDInstance(status);
+    if (U_FAILURE(status)) throw std::bad_alloc();
+    return *normalizer;
+}
+
+icu::UnicodeString icuCanonicalCaselessForm(const char16_t* units, qsizetype count, CaseFolding folding) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString form = nfd().normalize(icu::UnicodeString(false, units, int32_t(count)), status);
+    if (folding == CaseFolding::Turkic) joinCapitalIWithDotAbove(form);
+    form.foldCase(folding == CaseFolding::Turkic ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT);
+    form = nfd().normalize(form, status);
+    if (U_FAILURE(status) || form.isBogus()) throw std::bad_alloc();
+    return form;
+}
+
+// ---- The same form, piece by piece ----------------------------------------------------------
+//
+// Decomposition reorders combining marks only among themselves, and case folding looks at one
+// character at a time. So before a character whose decomposition, and whose own canonical
+// caseless form, both begin with a starter (combining class 0), nothing moves across: the
+// form of a text is the concatenation of the forms of its pieces, each piece being such a
+// character and the characters after it that are not. Most pieces are a single character,
+// whose form comes from a table built with ICU on first use; the others go to ICU whole.
+
+struct CharForm {
+    static constexpr int kMaxUnits = 4;
+    std::array<char16_t, kMaxUnits> units{};
+    uint8_t length = 0;
+    bool startsPiece = false;  // false for surrogates and combining marks
+};
+
+class CharForms {
+public:
+    explicit CharForms(CaseFolding folding) : folding_(folding) {}
+    ~CharForms() {
+        for (auto& page : pages_) delete page.load();
+    }
+
+    const CharForm& operator[](char16_t c) const {
+        const Page* page = pages_[c >> 8].load(std::memory_order_acquire);
+        if (!page) page = buildPage(c >> 8);
+        return (*page)[c & 0xFF];
+    }
+
+private:
+    using Page = std::array<CharForm, 256>;
+
+    const Page* buildPage(int high) const {
+        auto* page = new Page;
+        for (int low = 0; low < 256; ++low) {
+            const char16_t c = char16_t(high << 8 | low);
+            if (QChar::isSurrogate(c) || !nfd().hasBoundaryBefore(c)) continue;
+            const icu::UnicodeString form = icuCanonicalCaselessForm(&c, 1, folding_);
+            if (form.length() > CharForm::kMaxUnits || u_getCombiningClass(form.char32At(0)) != 0) continue;
+            CharForm& entry = (*page)[low];
+            form.extract(0, form.length(), entry.units.data());
+            entry.length = uint8_t(form.length());
+            entry.startsPiece = true;
+        }
+        const Page* expected = nullptr;
+        if (pages_[high].compare_exchange_strong(expected, page, std::memory_order_acq_rel)) return page;
+        delete page;  // built meanwhile by another thread
+        return expected;
+    }
+
+    CaseFolding folding_;
+    mutable std::array<std::atomic<const Page*>, 256> pages_{};
+};
+
+const CharForms& charForms(CaseFolding folding) {
+    static const CharForms defaultForms(CaseFolding::Default);
+    static const CharForms turkicForms(CaseFolding::Turkic);
+    return folding == CaseFolding::Turkic ? turkicForms : defaultForms;
+}
+
+// Feeds sink.units(units, count) with the canonical caseless form of text, in order. Before
+// each piece, sink.skipAscii(s, from, size) may take a run of ASCII characters at once and
+// return where it stopped.
+template <typename Sink>
+void forEachCanonicalPiece(QStringView text, CaseFolding folding, Sink& sink) {
+    const CharForms& forms = charForms(folding);
+    const char16_t* s = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while ((i = sink.skipAscii(s, i, size, forms)) < size) {
+        qsizetype end = i + 1;
+        while (end < size && !forms[s[end]].startsPiece) ++end;
+        const CharForm& form = forms[s[i]];
+        if (end == i + 1 && form.startsPiece) {
+            sink.units(form.units.data(), form.length);
+        } else {
+            const icu::UnicodeString pieceForm = icuCanonicalCaselessForm(s + i, end - i, folding);
+            sink.units(pieceForm.getBuffer(), pieceForm.length());
+        }
+        i = end;
+    }
+}
+
+// ---- ASCII ------------------------------------------------------------------------------------
+
+constexpr quint64 kLanes(quint64 lane) { return lane * 0x0001000100010001ull; }
+
+quint64 loadFourUnits(const char16_t* s) {
+    quint64 word;
+    std::memcpy(&word, s, sizeof word);
+    return word;
+}
+
+bool isAscii(QStringView text) {
+    const char16_t* s = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4)
+        if (loadFourUnits(s + i) & kLanes(0xFF80)) return false;
+    for (; i < size; ++i)
+        if (s[i] >= 0x80) return false;
+    return true;
+}
+
+// Four ASCII units, A-Z lowered.
+quint64 lowerAsciiLanes(quint64 word) {
+    const quint64 atLeastA = word + kLanes(0x80 - 'A');
+    const quint64 beyondZ = word + kLanes(0x80 - 'Z' - 1);
+    const quint64 upper = atLeastA & ~beyondZ & kLanes(0x80);
+    return word | (upper >> 2);
+}
+
+bool hasLaneEqualTo(quint64 word, char16_t unit) {
+    const quint64 diff = word ^ kLanes(unit);
+    return ((diff - kLanes(1)) & ~diff & kLanes(0x8000)) != 0;
+}
+
+char16_t foldAscii(char16_t c, CaseFolding folding) {
+    if (c < u'A' || c > u'Z') return c;
+    if (c == u'I' && folding == CaseFolding::Turkic) return u'\u0131';
+    return char16_t(c + 32);
+}
+
+bool asciiTextsEqual(QStringView a, QStringView b, CaseFolding folding) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (foldAscii(a.utf16()[i], folding) != foldAscii(b.utf16()[i], folding)) return false;
+    return true;
+}
+
+// ---- Sinks --------------------------------------------------------------------------------
+
+class FormBuilder {
+public:
+    explicit FormBuilder(qsizetype expectedSize) { form_.reserve(expectedSize + expectedSize / 8); }
+    qsizetype skipAscii(const char16_t*, qsizetype from, qsizetype, const CharForms&) { return from; }
+    void units(const char16_t* s, qsizetype count) { form_.append(reinterpret_cast<const QChar*>(s), count); }
+    QString take() { return std::move(form_); }
+
+private:
+    QString form_;
+};
+
+// A 64-bit hash of a UTF-16 sequence taken four units (one 64-bit word) at a time, whatever
+// pieces the sequence arrives in, so that a run of ASCII goes in a word at once.
+class KeyHasher {
+public:
+    explicit KeyHasher(CaseFolding folding) : turkic_(folding == CaseFolding::Turkic) {}
+
+    qsizetype skipAscii(const char16_t* s, qsizetype from, qsizetype size, const CharForms& forms) {
+        qsizetype i = from;
+        // The unit after the four must start a piece: a combining mark belongs with them.
+        while (i + 4 <= size && (i + 4 == size || s[i + 4] < 0x80 || forms[s[i + 4]].startsPiece)) {
+            const quint64 word = loadFourUnits(s + i);
+            if ((word & kLanes(0xFF80)) || (turkic_ && hasLaneEqualTo(word, u'I'))) break;
+            addWord(lowerAsciiLanes(word));
+            i += 4;
+        }
+        return i;
+    }
+
+    void units(const char16_t* s, qsizetype count) {
+        for (qsizetype i = 0; i < count; ++i) {
+            pending_ |= quint64(s[i]) << (16 * filled_);
+            if (++filled_ == 4) {
+                mixWord(pending_);
+                pending_ = 0;
+                filled_ = 0;
+            }
+        }
+        length_ += count;
+    }
+
+    TextKey finish() {
+        if (filled_ > 0) mixWord(pending_);
+        // The final mix spreads every bit of the state over the whole hash.
+        quint64 h = hash_ ^ quint64(length_);
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ull;
+        h ^= h >> 33;
+        return TextKey{h, length_};
+    }
+
+private:
+    // Four units at once, after the filled_ units already pending.
+    void addWord(quint64 word) {
+        if (filled_ == 0) {
+            mixWord(word);
+        } else {
+            mixWord(pending_ | word << (16 * filled_));
+            pending_ = word >> (64 - 16 * filled_);
+        }
+        length_ += 4;
+    }
+
+    void mixWord(quint64 word) { hash_ = std::rotl((hash_ ^ word) * 0x9E3779B97F4A7C15ull, 29); }
+
+    bool turkic_;
+    quint64 hash_ = 0x243F6A8885A308D3ull;
+    quint64 pending_ = 0;
+    int filled_ = 0;
+    int64_t length_ = 0;
+};
+
+}  // namespace
+
+CaseFolding userCaseFolding() {
+    const QString language = userLocaleName("LC_COLLATE").section('_', 0, 0);
+    return language == u"tr" || language == u"az" ? CaseFolding::Turkic : CaseFolding::Default;
+}
+
+QString canonicalCaselessForm(const QString& text, CaseFolding folding) {
+    FormBuilder builder(text.size());
+    forEachCanonicalPiece(text, folding, builder);
+    return builder.take();
+}
+
+bool textsEqual(const QString& a, const QString& b, CaseFolding folding) {
+    if (a == b) return true;
+    if (isAscii(a) && isAscii(b)) return asciiTextsEqual(a, b, folding);
+    return canonicalCaselessForm(a, folding) == canonicalCaselessForm(b, folding);
+}
+
+bool textsEqual(const QString& a, const QString& b) { return textsEqual(a, b, userCaseFolding()); }
+
+TextKey caselessKey(const QString& text, CaseFolding folding) {
+    KeyHasher hasher(folding);
+    forEachCanonicalPiece(text, folding, hasher);
+    return hasher.finish();
+}
+
+}  // namespace platform
