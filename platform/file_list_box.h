@@ -51,14 +51,24 @@ public:
     // Raised when the user selects an item with the mouse or the keyboard.
     std::function<void()> onClick;
 
+protected:
+    // Single selection as a list box has it: a click, an arrow key or a typed name
+    // selects one item and nothing deselects it.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
-    void userSelected(int index);
+    void userSelected();
+    void selectionModelChanged();
     void setItems(QStringList names);
 
     FileListModel* model_;
     QString directory_;
     QString mask_;
     int selectionAtLastChange_ = -1;
+    bool selectingFromCode_ = false;
 };
 
 }  // namespace platform

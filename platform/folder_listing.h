@@ -10,6 +10,9 @@ namespace platform {
 // Whether path names an existing folder.
 bool folderExists(const QString& path);
 
+// Raises EInOutError unless path names an existing folder.
+void requireFolder(const QString& path);
+
 // Lists the folder, reusing the last listing while the folder has not changed (its
 // modification time, trusted only when older than the file system's timestamp
 // granularity). Raises EInOutError when the folder cannot be read.

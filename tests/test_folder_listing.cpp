@@ -1,0 +1,200 @@
+#include "platform/app_error.h"
+#include "platform/folder_listing.h"
+#include "platform/name_collation.h"
+#include "tests/support/temp_folder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
+
+timespec modificationTime(const QString& path) {
+    struct stat status {};
+    EXPECT_EQ(stat(encoded(path).constData(), &status), 0);
+    return status.st_mtim;
+}
+
+void setModificationTime(const QString& path, const timespec& time) {
+    const timespec times[2] = {time, time};
+    ASSERT_EQ(utimensat(AT_FDCWD, encoded(path).constData(), times, 0), 0);
+}
+
+// A time well before now, so that a listing of the folder can be trusted.
+timespec anHourAgo() {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return {now.tv_sec - 3600, 123456789};
+}
+
+// Sets LC_ALL for one test.
+class LocaleScope {
+public:
+    explicit LocaleScope(const char* value) : previous_(qgetenv("LC_ALL")), wasSet_(qEnvironmentVariableIsSet("LC_ALL")) {
+        qputenv("LC_ALL", value);
+    }
+    ~LocaleScope() {
+        if (wasSet_)
+            qputenv("LC_ALL", previous_);
+        else
+            qunsetenv("LC_ALL");
+    }
+
+private:
+    QByteArray previous_;
+    bool wasSet_;
+};
+
+TEST(FolderListing, ListsRegularFilesAndLinksToThemOnly) {
+    TempFolder folder;
+    folder.write("b.txt", "b");
+    folder.write(".hidden", "h");
+    folder.write("sub/inside.txt", "i");
+    ASSERT_EQ(mkfifo(encoded(folder.filePath("pipe")).constData(), 0600), 0);
+    ASSERT_EQ(symlink("b.txt", encoded(folder.filePath("link to file")).constData()), 0);
+    ASSERT_EQ(symlink("sub", encoded(folder.filePath("link to folder")).constData()), 0);
+    ASSERT_EQ(symlink("missing", encoded(folder.filePath("dangling")).constData()), 0);
+    ASSERT_EQ(symlink("b.txt", encoded(folder.filePath(".hidden link")).constData()), 0);
+
+    EXPECT_EQ(listFolderFiles(folder.path()), (QStringList{"b.txt", "link to file"}));
+}
+
+TEST(FolderListing, KeepsNamesWithAccentsSpacesAndColons) {
+    TempFolder folder;
+    const QStringList names = {"Café noir.txt", "re: commande 12.eml", "x;y.txt", "😀 smile"};
+    for (const QString& name : names)
+        folder.write(name, "x");
+    QStringList expected = names;
+    sortFileNames(expected);
+    EXPECT_EQ(listFolderFiles(folder.path()), expected);
+}
+
+TEST(FolderListing, SortsByTheUserLocaleWithCaseIgnored) {
+    const LocaleScope french("fr_FR.UTF-8");
+    TempFolder folder;
+    for (const char* name : {"f.txt", "é.txt", "B.txt", "a.txt", "e.txt", "E.txt"})
+        folder.write(QString::fromUtf8(name), "x");
+    EXPECT_EQ(listFolderFiles(folder.path()), (QStringList{"a.txt", "B.txt", "E.txt", "e.txt", "é.txt", "f.txt"}));
+}
+
+TEST(NameCollation, OrdersByLocaleThenCodePoints) {
+    const struct {
+        const char* locale;
+        QStringList names;
+        QStringList sorted;
+    } cases[] = {
+        {"fr_FR", {"f.txt", "é.txt", "B.txt", "a.txt"}, {"a.txt", "B.txt", "é.txt", "f.txt"}},
+        // Names equal but for letter case: code point order, whatever order they came in.
+        {"fr_FR", {"readme", "README", "Readme"}, {"README", "Readme", "readme"}},
+        {"fr_FR", {"Readme", "readme", "README"}, {"README", "Readme", "readme"}},
+        // Swedish puts å after z; French does not.
+        {"sv_SE", {"å.txt", "z.txt", "a.txt"}, {"a.txt", "z.txt", "å.txt"}},
+        {"fr_FR", {"å.txt", "z.txt", "a.txt"}, {"a.txt", "å.txt", "z.txt"}},
+        {"fr_FR", {}, {}},
+        // The C locale's names still go with letter case ignored.
+        {"en_US_POSIX", {"b.txt", "README", "a.txt", "_x"}, {"_x", "a.txt", "b.txt", "README"}},
+    };
+    for (const auto& c : cases) {
+        QStringList names = c.names;
+        sortFileNames(names, QString::fromLatin1(c.locale));
+        EXPECT_EQ(names, c.sorted) << c.locale << " " << c.names.join(',').toStdString();
+    }
+}
+
+TEST(FolderListing, RaisesForAFolderThatCannotBeRead) {
+    TempFolder folder;
+    const QString file = folder.write("file.txt", "x");
+    for (const QString& path : {folder.filePath("missing"), file, QString()}) {
+        EXPECT_THROW(listFolderFiles(path), EInOutError) << path.toStdString();
+        EXPECT_FALSE(folderExists(path)) << path.toStdString();
+        EXPECT_THROW(requireFolder(path), EInOutError) << path.toStdString();
+    }
+    EXPECT_TRUE(folderExists(folder.path()));
+    EXPECT_NO_THROW(requireFolder(folder.path()));
+    try {
+        listFolderFiles(folder.filePath("missing"));
+    } catch (const EInOutError& error) {
+        EXPECT_TRUE(error.message().contains(folder.filePath("missing"))) << error.message().toStdString();
+    }
+}
+
+TEST(FolderListingCache, AFileAddedRightAfterAListingShowsNextTime) {
+    TempFolder folder;
+    folder.write("a.txt", "a");
+    EXPECT_EQ(listFolderFiles(folder.path()), QStringList{"a.txt"});
+    folder.write("b.txt", "b");
+    EXPECT_EQ(listFolderFiles(folder.path()), (QStringList{"a.txt", "b.txt"}));
+}
+
+// A coarse clock can leave the folder's time unchanged by a change: simulated here by
+// putting the time back after adding a file.
+TEST(FolderListingCache, TrustsAnOldFolderTimeButNotARecentOne) {
+    TempFolder folder;
+    folder.write("a.txt", "a");
+
+    setModificationTime(folder.path(), anHourAgo());
+    EXPECT_EQ(listFolderFiles(folder.path()), QStringList{"a.txt"});
+    folder.write("sneaked.txt", "s");
+    setModificationTime(folder.path(), anHourAgo());
+    EXPECT_EQ(listFolderFiles(folder.path()), QStringList{"a.txt"}) << "an unchanged old time reuses the listing";
+
+    const timespec recent = modificationTime(folder.filePath("sneaked.txt"));
+    setModificationTime(folder.path(), recent);
+    EXPECT_EQ(listFolderFiles(folder.path()), (QStringList{"a.txt", "sneaked.txt"}));
+    folder.write("second.txt", "s");
+    setModificationTime(folder.path(), recent);
+    EXPECT_EQ(listFolderFiles(folder.path()), (QStringList{"a.txt", "second.txt", "sneaked.txt"}))
+        << "a listing made within the timestamp granularity is read again";
+}
+
+TEST(FolderListingCache, RereadsAFolderWhoseTimeChanged) {
+    TempFolder folder;
+    folder.write("a.txt", "a");
+    setModificationTime(folder.path(), anHourAgo());
+    EXPECT_EQ(listFolderFiles(folder.path()), QStringList{"a.txt"});
+    ASSERT_TRUE(QFile::remove(folder.filePath("a.txt")));
+    EXPECT_EQ(listFolderFiles(folder.path()), QStringList{});
+}
+
+TEST(FolderListingCache, OwnRemovalKeepsTheListing) {
+    TempFolder folder;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        folder.write(name, "x");
+    setModificationTime(folder.path(), anHourAgo());
+    EXPECT_EQ(listFolderFiles(folder.path()), (QStringList{"a.txt", "b.txt", "c.txt"}));
+
+    ASSERT_TRUE(QFile::remove(folder.filePath("b.txt")));
+    noteFileRemoved(folder.path(), "b.txt");
+    const timespec afterRemoval = modificationTime(folder.path());
+    // Proof that the folder is not read again: a file slipped in without a time change
+    // does not show.
+    folder.write("unseen.txt", "u");
+    setModificationTime(folder.path(), afterRemoval);
+    EXPECT_EQ(listFolderFiles(folder.path()), (QStringList{"a.txt", "c.txt"}));
+
+    // Any later change of the folder is seen.
+    folder.write("d.txt", "d");
+    EXPECT_EQ(listFolderFiles(folder.path()), (QStringList{"a.txt", "c.txt", "d.txt", "unseen.txt"}));
+}
+
+TEST(FolderListingCache, RemovalOfAnUnlistedNameDropsTheListing) {
+    TempFolder folder;
+    folder.write("a.txt", "a");
+    setModificationTime(folder.path(), anHourAgo());
+    EXPECT_EQ(listFolderFiles(folder.path()), QStringList{"a.txt"});
+    folder.write("new.txt", "n");
+    folder.write("other.txt", "o");
+    ASSERT_TRUE(QFile::remove(folder.filePath("other.txt")));
+    noteFileRemoved(folder.path(), "other.txt");
+    EXPECT_EQ(listFolderFiles(folder.path()), (QStringList{"a.txt", "new.txt"}));
+}
+
+}  // namespace
