@@ -233,6 +233,12 @@ void FileListBox::userSelected() {
     });
 }
 
+void FileListBox::setContents(const QString& mask, QStringList names) {
+    mask_ = mask;
+    setItems(std::move(names));
+    selectionAtLastChange_ = -1;
+}
+
 void FileListBox::setItems(QStringList names) {
     const QScopedValueRollback fromCode(selectingFromCode_, true);
     model_->setNames(directory_, std::move(names));

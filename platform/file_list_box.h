@@ -42,6 +42,10 @@ public:
     // The selected file's path (folder + "/" + item), empty without a selection.
     QString fileName() const;
 
+    // Shows names as the result of a refill by mask that was done elsewhere, raising no
+    // event: a comparison run builds its candidate lists itself.
+    void setContents(const QString& mask, QStringList names);
+
     // Deletes the selected item, raising no event; afterwards nothing is selected.
     void deleteSelected();
 

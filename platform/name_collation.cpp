@@ -101,4 +101,19 @@ void sortFileNames(QStringList& names, const QString& localeName) {
 
 void sortFileNames(QStringList& names) { sortFileNames(names, userLocaleName("LC_COLLATE")); }
 
+int compareFileNames(const QString& a, const QString& b, const QString& localeName) {
+    if (const icu::Collator* collator = collatorFor(localeName)) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult order = collator->compare(utf16(a), int32_t(a.size()), utf16(b), int32_t(b.size()), status);
+        if (U_SUCCESS(status) && order != UCOL_EQUAL)
+            return order == UCOL_LESS ? -1 : 1;
+    }
+    const int byCodePoints = u_strCompare(utf16(a), int32_t(a.size()), utf16(b), int32_t(b.size()), true);
+    return (byCodePoints > 0) - (byCodePoints < 0);
+}
+
+int compareFileNames(const QString& a, const QString& b) {
+    return compareFileNames(a, b, userLocaleName("LC_COLLATE"));
+}
+
 }  // namespace platform

@@ -9,4 +9,8 @@ namespace platform {
 void sortFileNames(QStringList& names, const QString& localeName);
 void sortFileNames(QStringList& names);  // under the user's LC_COLLATE locale
 
+// The same order for two names: negative, zero or positive.
+int compareFileNames(const QString& a, const QString& b, const QString& localeName);
+int compareFileNames(const QString& a, const QString& b);
+
 }  // namespace platform
