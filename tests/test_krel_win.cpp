@@ -1,6 +1,7 @@
 #include "krel/krel_win.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_trash.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,15 +11,7 @@
 
 namespace {
 
-// GIO reads XDG_DATA_HOME once, at its first use: the test trash is set up before
-// main, beside the fixtures so that it is the trash of their file system.
-QTemporaryDir& dataHome() {
-    static QTemporaryDir folder(QDir::tempPath() + "/vantorel-trash-XXXXXX");
-    return folder;
-}
-const bool dataHomeSet = qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome().path()));
-
-QString trashFolder() { return dataHome().filePath("Trash"); }
+QString trashFolder() { return testTrashFolder(); }
 
 QByteArray contentsOf(const QString& path) {
     QFile file(path);
@@ -28,7 +21,6 @@ QByteArray contentsOf(const QString& path) {
 class SendToRecycleBinTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dataHomeSet);
         // Each test starts with no trash at all, whatever the one before left there.
         QDir(trashFolder()).removeRecursively();
         QFile::remove(trashFolder());
