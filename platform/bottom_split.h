@@ -17,9 +17,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    QSplitterHandle* createHandle() override;
 
 private:
     void applyHeight();
+    void collapseBottom();
     int bottomHeight_;
 };
 
