@@ -258,42 +258,50 @@ TEST(DirectoryEdit, DropOfNothingLocalIsRefused) {
     EXPECT_FALSE(enter.isAccepted());
 }
 
-// The browse dialog opens at the field's folder; Cancel changes nothing, OK takes the
-// folder the dialog stands in.
+// The browse dialog opens at the field's folder, or for an empty field at the folder
+// last chosen in it, else at the root; Cancel changes nothing, OK takes the folder the
+// dialog stands in.
 TEST(DirectoryEdit, BrowseStartsAtTheFieldAndTakesTheChoice) {
     TempFolder temp;
     temp.write(QStringLiteral("choisi/a.eml"), "a");
     const QString chosen = temp.filePath(QStringLiteral("choisi"));
     DirectoryEdit field;
-    field.setText(temp.path());
     Handler handler;
     field.onChange = handler.fn();
     showAndActivate(&field);
 
-    QString startedAt;
-    DialogScript script;
-    script.then([&](QWidget* dialog) {
+    QStringList startedAt;
+    auto cancel = [&](QWidget* dialog) {
         auto* browser = qobject_cast<QFileDialog*>(dialog);
         ASSERT_NE(browser, nullptr);
-        startedAt = browser->directory().absolutePath();
+        startedAt << browser->directory().absolutePath();
         browser->reject();
-    });
-    script.then([&](QWidget* dialog) {
+    };
+    auto choose = [&](QWidget* dialog) {
         auto* browser = qobject_cast<QFileDialog*>(dialog);
         ASSERT_NE(browser, nullptr);
         browser->setDirectory(chosen);
         static_cast<QDialog*>(browser)->accept();
-    });
-    QTest::mouseClick(field.browseButton(), Qt::LeftButton);
-    EXPECT_EQ(startedAt, temp.path());
+    };
+    DialogScript script;
+    script.then(cancel).then(cancel).then(choose).then(cancel);
+
+    QTest::mouseClick(field.browseButton(), Qt::LeftButton);  // empty, nothing chosen yet
+    field.setText(temp.path());
+    handler.calls = 0;
+    QTest::mouseClick(field.browseButton(), Qt::LeftButton);  // at the field's folder
     EXPECT_EQ(field.text(), temp.path());
     EXPECT_EQ(handler.calls, 0);
 
     QTest::mouseClick(field.browseButton(), Qt::LeftButton);
-    ASSERT_TRUE(script.waitUntilFinished());
-    EXPECT_EQ(script.seen()[0].title, QStringLiteral("Sélectionner un dossier"));
     EXPECT_EQ(field.text(), chosen);
     EXPECT_EQ(handler.calls, 1);
+
+    field.setText(QString{});
+    QTest::mouseClick(field.browseButton(), Qt::LeftButton);  // empty: the last choice
+    ASSERT_TRUE(script.waitUntilFinished());
+    EXPECT_EQ(startedAt, (QStringList{QStringLiteral("/"), temp.path(), chosen}));
+    EXPECT_EQ(script.seen()[0].title, QStringLiteral("Sélectionner un dossier"));
 }
 
 // ---- Gauge
