@@ -1,9 +1,13 @@
-#include <QApplication>
-#include <QMainWindow>
+// The program block: application, window style, main window, event loop.
+#include "app/unit1.h"
+#include "platform/application.h"
+#include "platform/window_style.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow window;
+    platform::Application application(argc, argv);
+    platform::TrySetStyle(QStringLiteral("Metropolis UI Blue"), true);
+    TForm1 window;
+    platform::runGuarded([&window] { window.FormCreate(); });
     window.show();
-    return app.exec();
+    return application.exec();
 }

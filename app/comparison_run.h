@@ -1,0 +1,108 @@
+#pragma once
+// One comparison run over the folder list: every file, from the last to the first, is
+// the reference of a pass that compares it with the candidates its scan mode allows.
+//
+// A pass keeps its own reference text and candidate list. It compares whole texts only
+// where the keys of the texts (read once per run) match, and it shows on the window, at
+// the screen's pace and whenever a box opens, what a walk over every candidate would show
+// at that moment.
+#include "app/run_index.h"
+#include "platform/name_mask.h"
+
+#include <QElapsedTimer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class TForm1;
+namespace platform {
+class TextPane;
+}
+
+class ComparisonRun {
+public:
+    explicit ComparisonRun(TForm1* form);
+    // From the start state to the closing report; an exception that ends the run leaves
+    // after the window is back in its idle state.
+    void execute();
+
+private:
+    // What a file-backed pane shows: a file's text, nothing, or what it showed before.
+    // The candidate list of one pass: the folder's listing when the pass began, filtered
+    // by the pass's mask, without the reference.
+    struct CandidateList {
+        const RunIndex* index = nullptr;
+        QStringList listing;  // in rank order
+        QString mask;
+        std::optional<platform::NameMask> matcher;
+        QString reference;
+        int positionOf(const QString& name) const;  // in the listing; -1 when not there
+        bool contains(const QString& name) const;
+        QStringList names() const;
+        int listedCount() const;  // what the refill counted, the reference included
+        // The candidate nearest below a listing position, and the first candidate.
+        std::optional<QString> lastBefore(int position) const;
+        std::optional<QString> first() const;
+    };
+
+    // What a pane shows: a file's text, nothing, what it showed before, or the text of
+    // a pass's first candidate (unless that one was moved).
+    struct PaneSource {
+        enum Kind { Unchanged, Empty, File, FirstCandidate } kind = Unchanged;
+        QString path;
+        std::shared_ptr<const CandidateList> list;
+        QSet<QString> moved;
+        bool operator==(const PaneSource&) const = default;
+    };
+
+    // What the window shows of the run, brought to the controls by showState().
+    struct ShownState {
+        int progress = 0;
+        int passIndex = -1;
+        QString caption;
+        PaneSource referencePane;
+        PaneSource candidatePane;
+        std::shared_ptr<const CandidateList> candidates;  // null: the list is left as it is
+        QString failedMask;                               // a refill that failed: empty list
+        QString selectedCandidate;  // empty: none
+        bool selectFirstCandidate = false;
+    };
+
+    enum class CandidateOutcome { Compared, Kept, Cancelled };
+
+    void runPasses();
+    bool runPass(int index);
+    bool loadReference(const QString& reference);
+    bool buildCandidates(const QString& reference);
+    bool walkCandidates(bool automatic);
+    CandidateOutcome handleCandidate(const QString& name, bool automatic);
+    bool moveToRecycleBin(const QString& name, const QString& path);
+    const QString& referenceText();
+
+    QStringList currentListing();
+    // A point where the window may handle its events: it does, at the screen's pace.
+    void messagePoint();
+    void showState();
+    void showPane(platform::TextPane* pane, const PaneSource& source);
+    void showLoadError(const QString& heading, const QString& message);
+    QString filePath(const QString& name) const;
+
+    TForm1* form_;
+    QElapsedTimer clock_;
+    qint64 lastEvents_ = 0;
+    std::unique_ptr<RunIndex> index_;
+    QString folder_;
+    platform::CaseFolding folding_ = platform::CaseFolding::Default;
+    ShownState shown_;
+    ShownState onScreen_;
+    QStringList shownCandidateNames_;
+
+    // The pass under way.
+    QString referencePath_;
+    bool hasReference_ = false;
+    std::optional<QString> referenceText_;
+    std::shared_ptr<const CandidateList> candidates_;
+    QSet<QString> movedThisPass_;
+};

@@ -1,0 +1,95 @@
+#include "app/run_index.h"
+
+#include "platform/app_error.h"
+#include "platform/file_text.h"
+
+#include <QDir>
+
+RunIndex::RunIndex(QString folder, platform::CaseFolding folding)
+    : folder_(std::move(folder)), folding_(folding) {}
+
+size_t platform::qHash(const TextKey& key, size_t seed) {
+    return qHashMulti(seed, key.hash, key.length);
+}
+
+void RunIndex::cover(const QStringList& listing, const std::function<bool()>& keepGoing) {
+    if (!listing.isSharedWith(lastCovered_)) {
+        bool allKnown = true;
+        for (const QString& name : listing) {
+            if (!entries_.contains(name)) {
+                allKnown = false;
+                break;
+            }
+        }
+        // Removals keep the order of the names left; a new name needs new ranks.
+        if (!allKnown)
+            assignRanks(listing);
+        lastCovered_ = listing;
+    }
+    if (notRead_.isEmpty())
+        return;
+    for (const QString& name : listing) {
+        if (notRead_.isEmpty() || !keepGoing())
+            return;
+        if (notRead_.contains(name))
+            keyFile(name);
+    }
+}
+
+void RunIndex::assignRanks(const QStringList& listing) {
+    for (int i = 0; i < listing.size(); ++i) {
+        auto found = entries_.find(listing[i]);
+        if (found == entries_.end()) {
+            entries_.insert(listing[i], Entry{i, std::nullopt});
+            notRead_.insert(listing[i]);
+        } else {
+            found->rank = i;
+        }
+    }
+}
+
+void RunIndex::keyFile(const QString& name) {
+    notRead_.remove(name);
+    try {
+        const QString text = platform::readFileText(QDir(folder_).filePath(name));
+        const platform::TextKey key = platform::caselessKey(text, folding_);
+        entries_[name].key = key;
+        namesByKey_[key].append(name);
+    } catch (const platform::AppError&) {
+        // A pass reaches it in its turn and meets the same error there.
+        unreadable_.insert(name);
+    }
+}
+
+int RunIndex::rank(const QString& name) const { return entries_.value(name).rank; }
+
+std::optional<platform::TextKey> RunIndex::keyOf(const QString& name) const {
+    return entries_.value(name).key;
+}
+
+QStringList RunIndex::namesThatMayMatch(const platform::TextKey& key) const {
+    QStringList names = namesByKey_.value(key);
+    for (const QString& name : notRead_)
+        names.append(name);
+    for (const QString& name : unreadable_)
+        names.append(name);
+    return names;
+}
+
+void RunIndex::forget(const QString& name) {
+    // The name keeps its rank: the pass under way still holds it in its listing.
+    auto entry = entries_.find(name);
+    if (entry == entries_.end())
+        return;
+    if (entry->key) {
+        auto bucket = namesByKey_.find(*entry->key);
+        if (bucket != namesByKey_.end()) {
+            bucket->removeAll(name);
+            if (bucket->isEmpty())
+                namesByKey_.erase(bucket);
+        }
+        entry->key.reset();
+    }
+    notRead_.remove(name);
+    unreadable_.remove(name);
+}

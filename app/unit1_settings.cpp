@@ -1,0 +1,61 @@
+// Window settings kept in the settings file, the close request, and the folder and
+// trash commands.
+#include "app/unit1.h"
+
+#include "krel/krel_ini.h"
+#include "krel/krel_win.h"
+#include "platform/action.h"
+#include "platform/bottom_split.h"
+#include "platform/directory_edit.h"
+#include "platform/file_list_box.h"
+#include "platform/mask_edit.h"
+#include "platform/radio_group.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace {
+const QString kOptions = QStringLiteral("OPTIONS");
+const QString kHeights = QStringLiteral("HAUTEUR");
+}  // namespace
+
+void TForm1::FormCreate() {
+    // Each value is read right before its assignment; an assignment that changes a
+    // control runs that control's handler at once, and a failure skips the later steps.
+    LoadFormPlacement(this);
+    JvDirectoryEdit1->setText(IniReadString(kOptions, QStringLiteral("DOSSIER"), GetAppFolder()));
+    Edit1->setText(IniReadString(kOptions, QStringLiteral("MASQUE"), Edit1->text()));
+    Edit1Change();  // the folder list's mask follows the field from here on
+    chk_AUTO->setChecked(IniReadBool(kOptions, QStringLiteral("AUTO"), false));
+    RadioGroup1->setItemIndex(IniReadInteger(kOptions, QStringLiteral("MODE"), RadioGroup1->itemIndex()));
+    Splitter1->setBottomHeight(IniReadInteger(kHeights, QStringLiteral("LISTE"), Splitter1->bottomHeight()));
+    Splitter2->setBottomHeight(IniReadInteger(kHeights, QStringLiteral("MEMO"), Splitter2->bottomHeight()));
+    Splitter3->setBottomHeight(IniReadInteger(kHeights, QStringLiteral("DOUBLON"), Splitter3->bottomHeight()));
+}
+
+void TForm1::INI_SAVEExecute() {
+    SaveFormPlacement(this);
+    IniWriteString(kOptions, QStringLiteral("DOSSIER"), JvDirectoryEdit1->text());
+    IniWriteString(kOptions, QStringLiteral("MASQUE"), Edit1->text());
+    IniWriteBool(kOptions, QStringLiteral("AUTO"), chk_AUTO->isChecked());
+    IniWriteInteger(kOptions, QStringLiteral("MODE"), RadioGroup1->itemIndex());
+    IniWriteInteger(kHeights, QStringLiteral("LISTE"), Splitter1->bottomHeight());
+    IniWriteInteger(kHeights, QStringLiteral("MEMO"), Splitter2->bottomHeight());
+    IniWriteInteger(kHeights, QStringLiteral("DOUBLON"), Splitter3->bottomHeight());
+}
+
+void TForm1::FormClose(bool& closeAccepted) {
+    if (runActive()) {
+        closeAccepted = false;
+        StopRequested = true;
+        return;
+    }
+    INI_SAVE->execute();  // a failed save leaves through its exception: the window stays
+}
+
+void TForm1::Explorerdossier2Click() {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(JvDirectoryEdit1->directory()));
+}
+
+void TForm1::OuvrirlacorbeilleClick() { OpenRecycleBin(); }

@@ -1,0 +1,48 @@
+#include "tests/support/run_model.h"
+
+#include "app/scan_mode.h"
+#include "platform/file_text.h"
+#include "platform/name_mask.h"
+#include "platform/text_equality.h"
+
+#include <QSet>
+
+ModelResult modelRun(const QMap<QString, QByteArray>& files, const QStringList& order, int scanMode,
+                     bool automatic, const QString& answers) {
+    ModelResult result;
+    QSet<QString> present(order.cbegin(), order.cend());
+    int nextAnswer = 0;
+    for (int i = order.size() - 1; i >= 0; --i) {
+        const QString reference = order[i];
+        if (!present.contains(reference))
+            continue;  // moved by an earlier pass: no reference text, nothing compared
+        const QString referenceText = platform::decodeFileText(files.value(reference));
+        const platform::NameMask mask(candidateMask(reference, scanMode));
+        QStringList candidates;
+        for (const QString& name : order)
+            if (present.contains(name) && name != reference && mask.matches(name))
+                candidates.append(name);
+        for (int k = candidates.size() - 1; k >= 0; --k) {
+            const QString& candidate = candidates[k];
+            if (!platform::textsEqual(referenceText, platform::decodeFileText(files.value(candidate))))
+                continue;
+            ++result.duplicateCount;
+            QChar answer = QLatin1Char('Y');
+            if (!automatic) {
+                result.questions.append({reference, candidate});
+                if (nextAnswer < answers.size())
+                    answer = answers[nextAnswer++];
+            }
+            if (answer == QLatin1Char('C')) {
+                result.cancelled = true;
+                return result;
+            }
+            if (answer == QLatin1Char('Y')) {
+                result.moved.append(candidate);
+                result.listed.append(candidate);
+                present.remove(candidate);
+            }
+        }
+    }
+    return result;
+}

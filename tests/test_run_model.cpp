@@ -1,0 +1,149 @@
+// The real run on the real window, against a plain model of the run, on random folders.
+#include "app/unit1.h"
+#include "platform/file_list_box.h"
+#include "platform/folder_listing.h"
+#include "platform/name_collation.h"
+#include "platform/sorted_list_box.h"
+#include "platform/status_panels.h"
+#include "tests/support/dialog_script.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/run_model.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_trash.h"
+#include "tests/support/window_fixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+struct RandomFolder {
+    QMap<QString, QByteArray> files;
+};
+
+QByteArray variantOf(const QByteArray& text, int kind, std::mt19937& random) {
+    switch (kind) {
+    case 0:
+        return text;
+    case 1:
+        return text.toUpper();
+    case 2: {
+        QByteArray lf = text;
+        return lf.replace("\r\n", "\n");
+    }
+    case 3:
+        return QByteArray("\xEF\xBB\xBF") + text;
+    case 4: {
+        if (text.isEmpty())
+            return QByteArray("Z");
+        QByteArray changed = text;
+        changed[int(random() % changed.size())] = 'Z';
+        return changed;
+    }
+    default:
+        return text + "\r\n";
+    }
+}
+
+RandomFolder makeRandomFolder(unsigned seed, int fileCount) {
+    std::mt19937 random(seed);
+    const QStringList prefixes = {"Facture", "facture", "LE MONDE", "le monde", "Lettre", "LEMONDE",
+                                  "RE_ commande", "2019-03", "Élection", "Café", "x"};
+    const QList<QByteArray> texts = {"Bonjour,\r\nvoici la facture.\r\n", "Objet : réunion\r\nÀ demain\r\n",
+                                     "", "Une seule ligne", "Ligne 1\r\nLigne 2\r\nLigne 3"};
+    RandomFolder folder;
+    while (folder.files.size() < fileCount) {
+        const QString name = prefixes[int(random() % prefixes.size())] + QStringLiteral(" %1.%2")
+                                                                              .arg(random() % 40)
+                                                                              .arg(random() % 2 ? "eml" : "txt");
+        const QByteArray text = texts[int(random() % texts.size())];
+        folder.files.insert(name, variantOf(text, int(random() % 6), random));
+    }
+    return folder;
+}
+
+QString randomAnswers(unsigned seed, int count) {
+    std::mt19937 random(seed);
+    QString answers;
+    for (int i = 0; i < count; ++i) {
+        const unsigned roll = random() % 10;
+        answers += roll < 6 ? QLatin1Char('Y') : roll < 9 ? QLatin1Char('N') : QLatin1Char('C');
+    }
+    return answers;
+}
+
+QString caption(QChar answer) {
+    return answer == QLatin1Char('Y') ? QStringLiteral("&Oui")
+         : answer == QLatin1Char('N') ? QStringLiteral("&Non")
+                                      : QStringLiteral("Annuler");
+}
+
+void checkRunMatchesModel(unsigned seed, int fileCount, int scanMode, bool automatic) {
+    SCOPED_TRACE(QStringLiteral("seed %1, %2 files, mode %3, %4")
+                     .arg(seed)
+                     .arg(fileCount)
+                     .arg(scanMode)
+                     .arg(automatic ? "automatic" : "asking")
+                     .toStdString());
+    testTrashFolder();
+    const RandomFolder random = makeRandomFolder(seed, fileCount);
+    TempFolder folder;
+    for (auto it = random.files.cbegin(); it != random.files.cend(); ++it)
+        folder.write(it.key(), it.value());
+    const QStringList order = platform::listFolderFiles(folder.path());
+    const QString answers = randomAnswers(seed * 7 + 1, 200);
+    const ModelResult expected = modelRun(random.files, order, scanMode, automatic, answers);
+
+    OpenWindow window(folder.path(), {{"OPTIONS/MASQUE", ""},
+                                      {"OPTIONS/MODE", QString::number(scanMode)},
+                                      {"OPTIONS/AUTO", automatic ? "1" : "0"}});
+    window->chk_BEEP->setChecked(false);
+    DialogScript script;
+    script.then("OK");
+    for (int i = 0; i < expected.questions.size(); ++i)
+        script.then(caption(i < answers.size() ? answers[i] : QLatin1Char('Y')));
+    script.then("OK");
+    QTest::mouseClick(window->Button1, Qt::LeftButton);
+    ASSERT_TRUE(script.waitUntilFinished());
+    EXPECT_EQ(script.unexpected(), 0);
+
+    // The questions, in order: line 13 names the reference, line 15 the candidate.
+    QList<QPair<QString, QString>> asked;
+    for (size_t i = 1; i + 1 < script.seen().size(); ++i) {
+        const QStringList lines = script.seen()[i].message.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 19);
+        asked.append({lines[12], lines[14]});
+    }
+    EXPECT_EQ(asked, expected.questions);
+
+    QStringList remaining = platform::listFolderFiles(folder.path());
+    QStringList expectedRemaining = order;
+    for (const QString& moved : expected.moved)
+        expectedRemaining.removeAll(moved);
+    EXPECT_EQ(remaining, expectedRemaining);
+    QStringList listed = expected.listed;
+    platform::sortFileNames(listed);
+    EXPECT_EQ(window->ListBox1->names(), listed);
+    EXPECT_EQ(DuplicateCount, expected.duplicateCount);
+    EXPECT_EQ(window->StatusBar1->panelText(3), QString::number(expected.duplicateCount));
+    EXPECT_EQ(window->Button1->text(), QStringLiteral("Comparer"));
+}
+
+}  // namespace
+
+TEST(RunAgainstModel, SmallRandomFoldersInEveryModeAutomaticAndAsking) {
+    for (unsigned seed = 1; seed <= 12; ++seed)
+        for (int mode = 0; mode <= 2; ++mode)
+            for (bool automatic : {true, false})
+                checkRunMatchesModel(seed, 6 + int(seed % 9), mode, automatic);
+}
+
+TEST(RunAgainstModel, LargerFolders) {
+    for (unsigned seed = 100; seed <= 102; ++seed)
+        for (int mode = 0; mode <= 2; ++mode)
+            checkRunMatchesModel(seed, 300, mode, seed % 2 == 0);
+}
