@@ -12,6 +12,9 @@ namespace platform {
 RadioGroup::RadioGroup(const QString& title, const QStringList& items, QWidget* parent)
     : QGroupBox(title, parent), buttons_(new QButtonGroup(this)) {
     auto* layout = new QVBoxLayout(this);
+    // Compact, so that three choices fit a short group.
+    layout->setContentsMargins(8, 4, 8, 2);
+    layout->setSpacing(0);
     for (int i = 0; i < items.size(); ++i) {
         auto* radio = new QRadioButton(items[i], this);
         buttons_->addButton(radio, i);
