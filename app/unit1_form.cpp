@@ -324,8 +324,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         auto* widget = qobject_cast<QWidget*>(watched);
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         // Every key typed in the window reaches the window's key handler first.
-        if (widget && widget->window() == this && widget == QApplication::focusWidget() &&
-            !keyEvent->text().isEmpty()) {
+        // Seen once, by the widget that gets the key first.
+        const QWidget* firstReceiver = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        if (widget == firstReceiver && widget->window() == this && !keyEvent->text().isEmpty()) {
             QChar key = keyEvent->key() == Qt::Key_Escape ? QChar(27) : keyEvent->text().at(0);
             platform::runGuarded([this, &key] { FormKeyPress(key); });
         }
