@@ -219,7 +219,11 @@ void TForm1::buildControls() {
     Memo1->setTabChangesFocus(true);
     Memo2->setTabChangesFocus(true);
     JvDirectoryEdit1->browseButton()->setFocusPolicy(Qt::NoFocus);
-    QWidget* order[] = {JvFileListBox1, JvFileListBox2, Edit1, Button2, JvDirectoryEdit1->lineEdit(),
+    // The folder field takes its place in the chain as a whole (its line edit being its
+    // focus proxy); ordering the line edit alone leaves the field's own entry behind,
+    // and Tab would then cycle without ever coming back to the folder list.
+    JvDirectoryEdit1->setFocusPolicy(Qt::TabFocus);
+    QWidget* order[] = {JvFileListBox1, JvFileListBox2, Edit1, Button2, JvDirectoryEdit1,
                         Memo1, Memo2, ListBox1, Button1, chk_AUTO, RadioGroup1->button(0)};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
