@@ -40,10 +40,6 @@ QString currentExceptionMessage() {
     }
 }
 
-bool hasBlankAlternative(const QString& mask) {
-    return mask.split(QLatin1Char(';')).contains(QString());
-}
-
 QString duplicateQuestion(const QString& caption, const QString& candidate) {
     const QString equals(40, QLatin1Char('='));
     const QString hyphens(40, QLatin1Char('-'));
@@ -87,29 +83,34 @@ bool ComparisonRun::CandidateList::contains(const QString& name) const {
     return name != reference && positionOf(name) >= 0 && matcher->matches(name);
 }
 
-QStringList ComparisonRun::CandidateList::names() const {
+QStringList ComparisonRun::CandidateList::names(const QSet<QString>& moved) const {
     QStringList result;
-    for (const QString& name : listing)
-        if (name != reference && matcher->matches(name))
-            result.append(name);
+    switch (shape) {
+    case Shape::All:
+        result = listing;
+        break;
+    case Shape::Prefix: {
+        result = index->namesWithPrefix(upperPrefix);
+        for (const QString& name : moved)
+            if (matcher->matches(name))
+                result.append(name);
+        std::sort(result.begin(), result.end(),
+                  [this](const QString& a, const QString& b) { return index->rank(a) < index->rank(b); });
+        break;
+    }
+    case Shape::Other:
+        result = otherMatches;
+        break;
+    }
+    result.removeAll(reference);
     return result;
 }
 
-int ComparisonRun::CandidateList::listedCount() const {
-    return int(std::count_if(listing.begin(), listing.end(), [this](const QString& name) { return matcher->matches(name); }));
-}
-
-std::optional<QString> ComparisonRun::CandidateList::lastBefore(int position) const {
-    for (int p = std::min(position, int(listing.size())) - 1; p >= 0; --p)
-        if (listing[p] != reference && matcher->matches(listing[p]))
-            return listing[p];
-    return std::nullopt;
-}
-
-std::optional<QString> ComparisonRun::CandidateList::first() const {
-    for (const QString& name : listing)
-        if (name != reference && matcher->matches(name))
-            return name;
+std::optional<QString> ComparisonRun::CandidateList::lastBefore(int position, const QSet<QString>& moved) const {
+    const QStringList candidates = names(moved);
+    for (auto it = candidates.crbegin(); it != candidates.crend(); ++it)
+        if (positionOf(*it) < position)
+            return *it;
     return std::nullopt;
 }
 
@@ -225,21 +226,33 @@ bool ComparisonRun::buildCandidates(const QString& reference) {
     auto list = std::make_shared<CandidateList>();
     list->index = index_.get();
     list->listing = currentListing();
+    index_->cover(list->listing, [] { return !StopRequested; });
     list->mask = candidateMask(reference, form_->RadioGroup1->itemIndex());
     list->matcher.emplace(list->mask);
     list->reference = reference;
-    if (hasBlankAlternative(list->mask)) {
-        // A refill tests every name; a blank alternative fails the first name reaching it.
+    const QString prefix = list->mask.chopped(1);
+    if (prefix.isEmpty()) {
+        list->shape = CandidateList::Shape::All;
+        list->listedCount = int(list->listing.size());
+    } else if (!prefix.contains(QLatin1Char('*')) && !prefix.contains(QLatin1Char('?')) &&
+               !prefix.contains(QLatin1Char(';'))) {
+        list->shape = CandidateList::Shape::Prefix;
+        list->upperPrefix = prefix.toUpper();
+        list->listedCount = index_->countWithPrefix(list->upperPrefix);
+    } else {
+        // A refill tests every name: a blank alternative fails the first name reaching it.
         try {
-            for (const QString& name : list->listing)
-                list->matcher->matches(name);
+            for (const QString& name : std::as_const(list->listing))
+                if (list->matcher->matches(name))
+                    list->otherMatches.append(name);
         } catch (...) {
             shown_.candidates.reset();
             shown_.failedMask = list->mask;
             throw;
         }
+        list->listedCount = int(list->otherMatches.size());
     }
-    index_->cover(list->listing, [this] { return !StopRequested; });
+    list->referenceListed = list->positionOf(reference) >= 0 && list->matcher->matches(reference);
     candidates_ = list;
     shown_.candidates = list;
     shown_.failedMask.clear();
@@ -265,11 +278,10 @@ bool ComparisonRun::walkCandidates(bool automatic) {
 
     int below = int(candidates_->listing.size());
     auto nextPosition = positions.cbegin();
-    bool anyVisited = false;
     while (true) {
         std::optional<QString> name;
         if (StopRequested) {
-            name = candidates_->lastBefore(below);
+            name = candidates_->lastBefore(below, movedThisPass_);
         } else {
             while (nextPosition != positions.cend() && *nextPosition >= below)
                 ++nextPosition;
@@ -279,7 +291,6 @@ bool ComparisonRun::walkCandidates(bool automatic) {
         if (!name)
             break;
         below = candidates_->positionOf(*name);
-        anyVisited = true;
         const CandidateOutcome outcome = handleCandidate(*name, automatic);
         if (outcome == CandidateOutcome::Cancelled)
             return false;
@@ -290,7 +301,7 @@ bool ComparisonRun::walkCandidates(bool automatic) {
         }
     }
     // The walk ends on the first candidate: the last one it loaded.
-    if (anyVisited || candidates_->lastBefore(int(candidates_->listing.size()))) {
+    if (!candidates_->empty()) {
         shown_.candidatePane = PaneSource{PaneSource::FirstCandidate, QString(), candidates_, movedThisPass_};
         shown_.selectedCandidate.clear();
         shown_.selectFirstCandidate = true;
@@ -381,12 +392,12 @@ void ComparisonRun::showPane(platform::TextPane* pane, const PaneSource& source)
         pane->clearText();
         return;
     case PaneSource::FirstCandidate: {
-        const std::optional<QString> first = source.list->first();
-        if (!first || source.moved.contains(*first)) {
+        const QString first = source.list->names(source.moved).value(0);
+        if (first.isEmpty() || source.moved.contains(first)) {
             pane->clearText();
             return;
         }
-        path = filePath(*first);
+        path = filePath(first);
         break;
     }
     case PaneSource::File:
@@ -413,9 +424,9 @@ void ComparisonRun::showState() {
     if (!shown_.failedMask.isEmpty() && shown_.failedMask != onScreen_.failedMask) {
         f.JvFileListBox2->setContents(shown_.failedMask, {});
     } else if (shown_.candidates && shown_.candidates != onScreen_.candidates) {
-        shownCandidateNames_ = shown_.candidates->names();
+        shownCandidateNames_ = shown_.candidates->names(movedThisPass_);
         f.JvFileListBox2->setContents(shown_.candidates->mask, shownCandidateNames_);
-        f.StatusBar1->setPanelText(1, QString::number(shown_.candidates->listedCount()));
+        f.StatusBar1->setPanelText(1, QString::number(shown_.candidates->listedCount));
     }
     if (shown_.candidates) {
         if (shown_.selectFirstCandidate && !shownCandidateNames_.isEmpty())

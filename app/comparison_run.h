@@ -38,13 +38,21 @@ private:
         QString mask;
         std::optional<platform::NameMask> matcher;
         QString reference;
+        // "*", a plain prefix followed by "*" (found through the index), or another mask.
+        enum class Shape { All, Prefix, Other } shape = Shape::Other;
+        QString upperPrefix;
+        QStringList otherMatches;  // for another mask: the names it matched, in order
+        int listedCount = 0;       // what the refill counted, the reference included
+        bool referenceListed = false;
+
+        bool empty() const { return listedCount - (referenceListed ? 1 : 0) == 0; }
         int positionOf(const QString& name) const;  // in the listing; -1 when not there
         bool contains(const QString& name) const;
-        QStringList names() const;
-        int listedCount() const;  // what the refill counted, the reference included
-        // The candidate nearest below a listing position, and the first candidate.
-        std::optional<QString> lastBefore(int position) const;
-        std::optional<QString> first() const;
+        // The candidates in order; moved: names moved since the pass began, which the
+        // index no longer holds but the list still does.
+        QStringList names(const QSet<QString>& moved) const;
+        // The candidate nearest below a listing position.
+        std::optional<QString> lastBefore(int position, const QSet<QString>& moved) const;
     };
 
     // What a pane shows: a file's text, nothing, what it showed before, or the text of

@@ -14,17 +14,12 @@ size_t platform::qHash(const TextKey& key, size_t seed) {
 
 void RunIndex::cover(const QStringList& listing, const std::function<bool()>& keepGoing) {
     if (!listing.isSharedWith(lastCovered_)) {
-        bool allKnown = true;
-        for (const QString& name : listing) {
-            if (!entries_.contains(name)) {
-                allKnown = false;
-                break;
-            }
-        }
-        // Removals keep the order of the names left; a new name needs new ranks.
-        if (!allKnown)
+        // A listing that only lost the names this run moved keeps every rank; any other
+        // change (a name added or removed by someone else) ranks the listing anew.
+        if (lastCovered_.isEmpty() || listing.size() != presentCount_)
             assignRanks(listing);
         lastCovered_ = listing;
+        presentCount_ = int(listing.size());
     }
     if (notRead_.isEmpty())
         return;
@@ -37,6 +32,7 @@ void RunIndex::cover(const QStringList& listing, const std::function<bool()>& ke
 }
 
 void RunIndex::assignRanks(const QStringList& listing) {
+    prefixes_.rebuild(listing);
     for (int i = 0; i < listing.size(); ++i) {
         auto found = entries_.find(listing[i]);
         if (found == entries_.end()) {
@@ -44,6 +40,10 @@ void RunIndex::assignRanks(const QStringList& listing) {
             notRead_.insert(listing[i]);
         } else {
             found->rank = i;
+            if (found->forgotten) {  // back in the folder: its text is read anew
+                found->forgotten = false;
+                notRead_.insert(listing[i]);
+            }
         }
     }
 }
@@ -79,8 +79,11 @@ QStringList RunIndex::namesThatMayMatch(const platform::TextKey& key) const {
 void RunIndex::forget(const QString& name) {
     // The name keeps its rank: the pass under way still holds it in its listing.
     auto entry = entries_.find(name);
-    if (entry == entries_.end())
+    if (entry == entries_.end() || entry->forgotten)
         return;
+    entry->forgotten = true;
+    --presentCount_;
+    prefixes_.remove(name);
     if (entry->key) {
         auto bucket = namesByKey_.find(*entry->key);
         if (bucket != namesByKey_.end()) {
