@@ -69,10 +69,11 @@ std::optional<platform::TextKey> RunIndex::keyOf(const QString& name) const {
 
 QStringList RunIndex::namesThatMayMatch(const platform::TextKey& key) const {
     QStringList names = namesByKey_.value(key);
-    for (const QString& name : notRead_)
-        names.append(name);
-    for (const QString& name : unreadable_)
-        names.append(name);
+    // Walking an emptied set still costs its former size: look only when it holds names.
+    if (!notRead_.isEmpty())
+        names += QStringList(notRead_.cbegin(), notRead_.cend());
+    if (!unreadable_.isEmpty())
+        names += QStringList(unreadable_.cbegin(), unreadable_.cend());
     return names;
 }
 
