@@ -1,0 +1,485 @@
+// The comparison run on the real window: its start question, the window during a run,
+// the stop requests, the load errors that a pass survives and the errors that end a
+// run, and the closing report.
+#include "app/unit1.h"
+#include "platform/application.h"
+#include "platform/directory_edit.h"
+#include "platform/elapsed_time.h"
+#include "platform/file_list_box.h"
+#include "platform/gauge.h"
+#include "platform/mask_edit.h"
+#include "platform/radio_group.h"
+#include "platform/sorted_list_box.h"
+#include "platform/status_panels.h"
+#include "platform/text_pane.h"
+#include "tests/support/dialog_script.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_trash.h"
+#include "tests/support/window_fixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kFirstCharacter = 1;  // "Modéré (ABC...)": candidates share the first character
+constexpr int kEveryFile = 2;       // "Approfondi (...)": every file is a candidate
+
+QMap<QString, QString> runSettings(int scanMode, bool automatic, const QString& mask = QString()) {
+    return {{"OPTIONS/MASQUE", mask},
+            {"OPTIONS/MODE", QString::number(scanMode)},
+            {"OPTIONS/AUTO", automatic ? "1" : "0"}};
+}
+
+QStringList filesIn(const TempFolder& folder) {
+    return QDir(folder.path()).entryList(QDir::Files | QDir::System, QDir::Name);
+}
+
+// Presses the button with this caption. A box without it fails the test and is closed
+// with Esc, so that the run still comes to its end.
+std::function<void(QWidget*)> press(const QString& caption) {
+    return [caption](QWidget* box) {
+        if (!clickDialogButton(box, caption)) {
+            ADD_FAILURE() << "no button " << caption.toStdString() << " in the box: "
+                          << box->property("message").toString().toStdString();
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+    };
+}
+
+DialogScript& pressInTurn(DialogScript& script, const QStringList& captions) {
+    for (const QString& caption : captions)
+        script.then(press(caption));
+    return script;
+}
+
+// Types Esc in the window, as the user does while the run lets the window work.
+void typeEscape(TForm1& form) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.Memo2->setFocus();
+    QTest::keyClick(form.Memo2, Qt::Key_Escape);
+}
+
+void clickRun(TForm1& form) { QTest::mouseClick(form.Button1, Qt::LeftButton); }
+
+QStringList reportLines(const SeenDialog& box) { return box.message.split(QStringLiteral("\r\n")); }
+
+// The third line of the closing report, which gives the duplicate count.
+QString duplicatesLine(int count) {
+    return QStringLiteral("%1 doublons trouvés et placés dans la corbeille").arg(count);
+}
+
+class ComparisonRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { testTrashFolder(); }
+    TempFolder folder;
+};
+
+// ---- Start question and start state
+
+TEST_F(ComparisonRunTest, CancelAtTheStartQuestionChangesNothing) {
+    folder.write("a.eml", "X");
+    folder.write("b.eml", "X");
+    folder.write("c.eml", "Y");
+    OpenWindow window(folder.path(), runSettings(kEveryFile, true));
+    {
+        DialogScript firstRun;
+        pressInTurn(firstRun, {"OK", "OK"});
+        clickRun(window.form());
+    }
+    folder.write("d.eml", "Y");  // a duplicate that a run would find
+    typeEscape(window.form());
+    ASSERT_TRUE(StopRequested);
+    const int count = DuplicateCount;
+    const QStringList listed = window->ListBox1->names();
+    const QString caption = window->windowTitle();
+    QStringList panels;
+    for (int i = 0; i < 4; ++i)
+        panels << window->StatusBar1->panelText(i);
+    const int progress = window->gauge1->progress();
+
+    DialogScript script;
+    pressInTurn(script, {"Annuler"});
+    clickRun(window.form());
+
+    ASSERT_EQ(script.seen().size(), 1u);
+    EXPECT_EQ(script.seen()[0].title, "Confirmer");
+    EXPECT_EQ(script.seen()[0].message, "Comparer 3 fichiers ?");
+    EXPECT_EQ(script.seen()[0].buttons, (QStringList{"OK", "Annuler"}));
+    EXPECT_TRUE(StopRequested);
+    EXPECT_EQ(DuplicateCount, count);
+    EXPECT_EQ(window->ListBox1->names(), listed);
+    EXPECT_EQ(window->windowTitle(), caption);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(window->StatusBar1->panelText(i), panels[i]) << "panel " << i;
+    EXPECT_EQ(window->gauge1->progress(), progress);
+    EXPECT_FALSE(window->Panel_GAUGE->isVisible());
+    EXPECT_EQ(window->Button1->text(), "Comparer");
+    EXPECT_EQ(filesIn(folder), (QStringList{"b.eml", "c.eml", "d.eml"}));
+}
+
+TEST_F(ComparisonRunTest, EmptyFolderListRunsNoPassAndReportsZeroFromTheFileMenu) {
+    OpenWindow window(folder.path(), runSettings(kEveryFile, true));
+    ASSERT_EQ(window->Button1->text(), "COMPARER");
+    DialogScript script;
+    pressInTurn(script, {"OK", "OK"});
+
+    QMenuBar* bar = window->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(window->Fi1->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Fi1));
+    QTest::mouseClick(window->Fi1, Qt::LeftButton, {}, window->Fi1->actionGeometry(window->Quitter1).center());
+
+    ASSERT_TRUE(script.finished());
+    ASSERT_EQ(script.seen().size(), 2u);
+    EXPECT_EQ(script.seen()[0].message, "Comparer 0 fichiers ?");
+    EXPECT_EQ(script.seen()[1].title, "Informations");
+    const QStringList report = reportLines(script.seen()[1]);
+    ASSERT_EQ(report.size(), 3);
+    EXPECT_TRUE(report[0].startsWith("0 fichiers analysés en ")) << report[0].toStdString();
+    EXPECT_TRUE(report[2].startsWith("0")) << report[2].toStdString();
+    EXPECT_FALSE(window->Panel_GAUGE->isVisible());
+    EXPECT_EQ(window->Button1->text(), "Comparer");
+}
+
+// ---- The window during a run
+
+TEST_F(ComparisonRunTest, EachPassShowsItsIndexGaugeSelectionAndCaption) {
+    // Every pass finds one duplicate, so a question shows the window at every pass.
+    folder.write("a1.eml", "X");
+    folder.write("a2.eml", "x");
+    folder.write("b1.eml", "Y");
+    folder.write("b2.eml", "y");
+    OpenWindow window(folder.path(), runSettings(kFirstCharacter, false));
+    struct Seen {
+        QString panel2;
+        int percent;
+        int selected;
+        QString caption;
+    };
+    QList<Seen> seen;
+    DialogScript script;
+    script.then(press("OK"));
+    for (int pass = 0; pass < 4; ++pass) {
+        script.then([&](QWidget* box) {
+            seen.append({window->StatusBar1->panelText(2), window->gauge1->percentDone(),
+                         window->JvFileListBox1->itemIndex(), window->windowTitle()});
+            EXPECT_TRUE(window->Panel_GAUGE->isVisible());
+            EXPECT_EQ(window->Button1->text(), "STOP");
+            press("&Non")(box);
+        });
+    }
+    script.then(press("OK"));
+    clickRun(window.form());
+
+    ASSERT_EQ(seen.size(), 4);
+    const QStringList panel2 = {"3", "2", "1", "0"};
+    const QList<int> percent = {100, 75, 50, 25};
+    const QStringList caption = {"b2.eml", "b1.eml", "a2.eml", "a1.eml"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].panel2, panel2[i]);
+        EXPECT_EQ(seen[i].percent, percent[i]);
+        EXPECT_EQ(seen[i].selected, 3 - i);
+        EXPECT_EQ(seen[i].caption, caption[i]);
+    }
+    EXPECT_EQ(window->windowTitle(), "a1.eml") << "after a complete run: the first file's name";
+    EXPECT_EQ(window->StatusBar1->panelText(3), "4");
+    EXPECT_FALSE(window->Panel_GAUGE->isVisible());
+}
+
+TEST_F(ComparisonRunTest, InputsThatFeedTheListsAreLockedDuringARunOnly) {
+    folder.write("a.eml", "X");
+    folder.write("b.eml", "X");
+    OpenWindow window(folder.path(), runSettings(kEveryFile, false));
+    TForm1& form = window.form();
+    const QList<QWidget*> locked = {form.JvDirectoryEdit1, form.Edit1,          form.Button2,
+                                    form.JvFileListBox1,   form.JvFileListBox2, form.RadioGroup1};
+    const QList<QWidget*> live = {form.Memo1, form.Memo2, form.chk_AUTO, form.ListBox1, form.Button1};
+    DialogScript script;
+    script.then(press("OK")).then([&](QWidget* box) {
+        for (QWidget* input : locked)
+            EXPECT_FALSE(input->isEnabled()) << input->objectName().toStdString();
+        for (QWidget* input : live)
+            EXPECT_TRUE(input->isEnabled()) << input->objectName().toStdString();
+        press("Annuler")(box);
+    });
+    script.then(press("OK"));
+    clickRun(window.form());
+
+    ASSERT_TRUE(script.finished());
+    for (QWidget* input : locked + live)
+        EXPECT_TRUE(input->isEnabled()) << input->objectName().toStdString();
+}
+
+// ---- Stop requests
+
+TEST_F(ComparisonRunTest, EscTypedBeforeARunDoesNotStopIt) {
+    folder.write("a.eml", "X");
+    folder.write("b.eml", "X");
+    folder.write("c.eml", "Y");
+    folder.write("d.eml", "Y");
+    OpenWindow window(folder.path(), runSettings(kEveryFile, true));
+    typeEscape(window.form());
+    ASSERT_TRUE(StopRequested);
+    DialogScript script;
+    pressInTurn(script, {"OK", "OK"});
+    clickRun(window.form());
+
+    // d's pass moves c, b's pass moves a: both passes ran.
+    EXPECT_EQ(filesIn(folder), (QStringList{"b.eml", "d.eml"}));
+    EXPECT_EQ(window->ListBox1->names(), (QStringList{"a.eml", "c.eml"}));
+    ASSERT_EQ(script.seen().size(), 2u);
+    EXPECT_EQ(reportLines(script.seen()[1]).value(2), duplicatesLine(2));
+}
+
+TEST_F(ComparisonRunTest, EscDuringARunEndsItAtTheFirstCandidateThatEndsWithoutANo) {
+    // e's pass walks d, c (duplicates), then b and a (not).
+    struct Case {
+        const char* firstAnswer;
+        int questions;
+        QStringList remaining;
+        QString candidatePane;  // the last candidate loaded
+    };
+    const Case cases[] = {
+        // Yes: d is moved and the stop test after it ends the run.
+        {"&Oui", 1, {"a.eml", "b.eml", "c.eml", "e.eml"}, ""},
+        // No skips the stop test: c is asked about, kept, and b ends the run.
+        {"&Non", 2, {"a.eml", "b.eml", "c.eml", "d.eml", "e.eml"}, "bb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firstAnswer);
+        TempFolder folder;
+        folder.write("a.eml", "aa");
+        folder.write("b.eml", "bb");
+        folder.write("c.eml", "Y");
+        folder.write("d.eml", "Y");
+        folder.write("e.eml", "Y");
+        OpenWindow window(folder.path(), runSettings(kEveryFile, false));
+        DialogScript script;
+        script.then(press("OK")).then([&](QWidget* box) {
+            press(c.firstAnswer)(box);
+            typeEscape(window.form());
+        });
+        if (c.questions == 2)
+            script.then(press("&Non"));
+        script.then(press("OK"));
+        clickRun(window.form());
+
+        ASSERT_TRUE(script.finished());
+        EXPECT_EQ(script.unexpected(), 0);
+        ASSERT_EQ(int(script.seen().size()), c.questions + 2);
+        const QStringList report = reportLines(script.seen().back());
+        EXPECT_TRUE(report[0].startsWith("5 fichiers analysés en ")) << "stopped in the first pass";
+        EXPECT_EQ(report.value(2), duplicatesLine(c.questions));
+        EXPECT_EQ(filesIn(folder), c.remaining);
+        EXPECT_EQ(window->Memo2->text(), c.candidatePane);
+        EXPECT_EQ(window->windowTitle(), "e.eml");
+    }
+}
+
+TEST_F(ComparisonRunTest, RunActionDuringARunStopsItOnlyWhenAnsweredOk) {
+    // d's pass finds c; right after c is moved, the run action is clicked again. Had
+    // the run gone on, b's pass would find a.
+    for (const QString& secondAnswer : {QStringLiteral("OK"), QStringLiteral("Annuler")}) {
+        SCOPED_TRACE(secondAnswer.toStdString());
+        const bool stops = secondAnswer == "OK";
+        TempFolder folder;
+        folder.write("a.eml", "X");
+        folder.write("b.eml", "X");
+        folder.write("c.eml", "Y");
+        folder.write("d.eml", "Y");
+        OpenWindow window(folder.path(), runSettings(kEveryFile, false));
+        DialogScript script;
+        script.then(press("OK")).then([&](QWidget* box) {
+            press("&Oui")(box);
+            clickRun(window.form());
+        });
+        script.then(press(secondAnswer));
+        if (!stops)
+            script.then(press("&Oui"));
+        script.then(press("OK"));
+        clickRun(window.form());
+
+        ASSERT_TRUE(script.finished());
+        EXPECT_EQ(script.unexpected(), 0);
+        EXPECT_EQ(script.seen()[2].message, "Comparer 4 fichiers ?");
+        EXPECT_EQ(reportLines(script.seen().back()).value(2), duplicatesLine(stops ? 1 : 2));
+        const QStringList listed = stops ? QStringList{"c.eml"} : QStringList{"a.eml", "c.eml"};
+        const QStringList remaining = stops ? QStringList{"a.eml", "b.eml", "d.eml"} : QStringList{"b.eml", "d.eml"};
+        EXPECT_EQ(window->ListBox1->names(), listed);
+        EXPECT_EQ(filesIn(folder), remaining);
+        EXPECT_EQ(window->Button1->text(), "Comparer");
+    }
+}
+
+// ---- Load errors: the pass compares nothing and the run goes on
+
+TEST_F(ComparisonRunTest, UnreadableReferenceShowsError346AndTheRunGoesOn) {
+    folder.write("a1.eml", "X");
+    folder.write("a2.eml", "X");
+    // Listed as a regular file, yet reading it fails.
+    ASSERT_TRUE(QFile::link("/proc/self/mem", folder.filePath("zorro.eml")));
+    OpenWindow window(folder.path(), runSettings(kFirstCharacter, true));
+    ASSERT_EQ(listItems(window->JvFileListBox1), (QStringList{"a1.eml", "a2.eml", "zorro.eml"}));
+    DialogScript script;
+    pressInTurn(script, {"OK", "OK", "OK"});
+    clickRun(window.form());
+
+    ASSERT_EQ(script.seen().size(), 3u);
+    const SeenDialog& error = script.seen()[1];
+    EXPECT_EQ(error.title, platform::applicationTitle());
+    EXPECT_EQ(error.iconName, "none");
+    EXPECT_EQ(error.buttons, QStringList{"OK"});
+    const QString head = "ERREUR 346 COMPARERExecute : Appel de Charge1\r\nImpossible d'ouvrir le fichier \"" +
+                         folder.filePath("zorro.eml") + "\"";
+    EXPECT_TRUE(error.message.startsWith(head)) << error.message.toStdString();
+    EXPECT_EQ(reportLines(script.seen()[2]).value(2), duplicatesLine(1));
+    EXPECT_EQ(window->ListBox1->names(), QStringList{"a1.eml"});
+    EXPECT_EQ(window->windowTitle(), "a1.eml");
+}
+
+TEST_F(ComparisonRunTest, BlankMaskAlternativeShowsError354AndTheRunGoesOn) {
+    // Under "Modéré" a name beginning with ";" gives the mask ";*", whose first
+    // alternative is blank.
+    folder.write("-1.eml", "X");
+    folder.write("-2.eml", "X");
+    folder.write(";z.eml", "X");
+    OpenWindow window(folder.path(), runSettings(kFirstCharacter, true));
+    ASSERT_EQ(listItems(window->JvFileListBox1), (QStringList{"-1.eml", "-2.eml", ";z.eml"}));
+    int candidatesAtError = -1;
+    DialogScript script;
+    script.then(press("OK")).then([&](QWidget* box) {
+        candidatesAtError = window->JvFileListBox2->count();
+        press("OK")(box);
+    });
+    script.then(press("OK"));
+    clickRun(window.form());
+
+    ASSERT_EQ(script.seen().size(), 3u);
+    EXPECT_EQ(script.seen()[1].title, platform::applicationTitle());
+    EXPECT_EQ(script.seen()[1].message,
+              "ERREUR 354  COMPARERExecute : Appel de Charge2\r\nSearch string cannot be blank");
+    EXPECT_EQ(candidatesAtError, 0);
+    EXPECT_EQ(filesIn(folder), (QStringList{"-2.eml", ";z.eml"}));
+    EXPECT_EQ(reportLines(script.seen()[2]).value(2), duplicatesLine(1));
+}
+
+// ---- Errors that end a run
+
+void expectRunEndedBy(const DialogScript& script, const TForm1& form, const QString& unreadable) {
+    ASSERT_FALSE(script.seen().empty());
+    const SeenDialog& box = script.seen().back();
+    EXPECT_EQ(box.title, platform::applicationTitle());
+    EXPECT_EQ(box.iconName, "error");
+    const QString head = "Impossible d'ouvrir le fichier \"" + unreadable + "\"";
+    EXPECT_TRUE(box.message.startsWith(head)) << box.message.toStdString();
+    for (const SeenDialog& seen : script.seen())
+        EXPECT_NE(seen.title, "Informations") << "no report";
+    EXPECT_EQ(form.Button1->text(), "Comparer");
+    EXPECT_FALSE(form.Panel_GAUGE->isVisible());
+    EXPECT_TRUE(form.JvFileListBox1->isEnabled());
+}
+
+TEST_F(ComparisonRunTest, CandidateReplacedByAFolderEndsTheRunWithoutReport) {
+    // c's pass walks b, then a, which both equal c.
+    folder.write("a.eml", "X");
+    folder.write("b.eml", "X");
+    folder.write("c.eml", "X");
+    OpenWindow window(folder.path(), runSettings(kEveryFile, false));
+    DialogScript script;
+    script.then(press("OK")).then([&](QWidget* box) {
+        QFile::remove(folder.filePath("a.eml"));
+        QDir(folder.path()).mkdir("a.eml");
+        press("&Non")(box);
+    });
+    script.then(press("OK"));
+    clickRun(window.form());
+
+    ASSERT_EQ(script.seen().size(), 3u);
+    expectRunEndedBy(script, window.form(), folder.filePath("a.eml"));
+    EXPECT_EQ(DuplicateCount, 1);
+    EXPECT_EQ(window->StatusBar1->panelText(3), "1");
+}
+
+TEST_F(ComparisonRunTest, CandidateThatCannotBeReadEndsTheRunWithoutReport) {
+    folder.write("a.eml", "X");
+    folder.write("b.eml", "X");
+    ASSERT_TRUE(QFile::link("/proc/self/mem", folder.filePath("zz.eml")));
+    // The folder list holds a.eml only; every file is a candidate.
+    OpenWindow window(folder.path(), runSettings(kEveryFile, true, "a"));
+    ASSERT_EQ(listItems(window->JvFileListBox1), QStringList{"a.eml"});
+    DialogScript script;
+    pressInTurn(script, {"OK", "OK"});
+    clickRun(window.form());
+
+    ASSERT_EQ(script.seen().size(), 2u);
+    expectRunEndedBy(script, window.form(), folder.filePath("zz.eml"));
+}
+
+// ---- The closing report
+
+TEST_F(ComparisonRunTest, ReportGivesTheFileCountTheElapsedTimeAndTheDuplicateCount) {
+    folder.write("a.eml", "X");
+    folder.write("b.eml", "X");
+    folder.write("c.eml", "Z");
+    OpenWindow window(folder.path(), runSettings(kEveryFile, true));
+    DialogScript script;
+    pressInTurn(script, {"OK", "OK"});
+    QElapsedTimer clock;
+    clock.start();
+    clickRun(window.form());
+    const qint64 longest = clock.elapsed();
+
+    ASSERT_EQ(script.seen().size(), 2u);
+    const SeenDialog& report = script.seen()[1];
+    EXPECT_EQ(report.title, "Informations");
+    EXPECT_EQ(report.iconName, "information");
+    EXPECT_EQ(report.buttons, QStringList{"OK"});
+    QStringList possible;
+    for (qint64 seconds = 0; seconds * 1000 <= longest; ++seconds)
+        possible << "3 fichiers analysés en " + platform::formatElapsedTime(seconds * 1000) +
+                        "\r\n\r\n1 doublons trouvés et placés dans la corbeille";
+    EXPECT_TRUE(possible.contains(report.message)) << report.message.toStdString();
+}
+
+TEST_F(ComparisonRunTest, SecondRunReportsAndListsOnlyItsOwnDuplicates) {
+    folder.write("a.eml", "X");
+    folder.write("b.eml", "X");
+    folder.write("c.eml", "Y");
+    folder.write("d.eml", "Y");
+    OpenWindow window(folder.path(), runSettings(kEveryFile, true));
+    {
+        DialogScript first;
+        pressInTurn(first, {"OK", "OK"});
+        clickRun(window.form());
+        ASSERT_EQ(first.seen().size(), 2u);
+        EXPECT_EQ(reportLines(first.seen()[1]).value(2), duplicatesLine(2));
+    }
+    EXPECT_EQ(window->ListBox1->names(), (QStringList{"a.eml", "c.eml"}));
+
+    // Not in the folder list, which the runs do not refill, but a candidate of b.
+    folder.write("e.eml", "X");
+    DialogScript second;
+    pressInTurn(second, {"OK", "OK"});
+    clickRun(window.form());
+
+    ASSERT_EQ(second.seen().size(), 2u);
+    EXPECT_EQ(second.seen()[0].message, "Comparer 4 fichiers ?");
+    const QStringList report = reportLines(second.seen()[1]);
+    EXPECT_TRUE(report[0].startsWith("4 fichiers analysés en "));
+    EXPECT_EQ(report.value(2), duplicatesLine(1));
+    EXPECT_EQ(window->ListBox1->names(), QStringList{"e.eml"});
+    EXPECT_EQ(filesIn(folder), (QStringList{"b.eml", "d.eml"}));
+    EXPECT_EQ(window->windowTitle(), "a.eml");
+}
+
+}  // namespace

@@ -1,0 +1,376 @@
+// What a run does with each duplicate it finds, on the real window: the question and
+// its answers, the moves and what they leave behind, when two texts are equal, and
+// the cases where nothing may be moved.
+#include "app/unit1.h"
+#include "platform/file_list_box.h"
+#include "platform/sorted_list_box.h"
+#include "platform/status_panels.h"
+#include "platform/text_pane.h"
+#include "tests/support/dialog_script.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_trash.h"
+#include "tests/support/window_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kEveryFile = 2;  // "Approfondi (...)": every file is a candidate
+
+QMap<QString, QString> runSettings(bool automatic) {
+    return {{"OPTIONS/MASQUE", ""}, {"OPTIONS/MODE", QString::number(kEveryFile)}, {"OPTIONS/AUTO", automatic ? "1" : "0"}};
+}
+
+QStringList filesIn(const TempFolder& folder) {
+    return QDir(folder.path()).entryList(QDir::Files | QDir::System, QDir::Name);
+}
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Presses the button with this caption. A box without it fails the test and is closed
+// with Esc, so that the run still comes to its end.
+std::function<void(QWidget*)> press(const QString& caption) {
+    return [caption](QWidget* box) {
+        if (!clickDialogButton(box, caption)) {
+            ADD_FAILURE() << "no button " << caption.toStdString() << " in the box: "
+                          << box->property("message").toString().toStdString();
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+    };
+}
+
+// A run started with the run button: the start question is answered OK, then each
+// later box in turn with answers (captions, or "<Esc>" / "<Enter>" typed in the box).
+void runWith(TForm1& form, DialogScript& script, const QStringList& answers) {
+    script.then(press("OK"));
+    for (const QString& answer : answers)
+        answer.startsWith('<') ? script.then(answer) : script.then(press(answer));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_TRUE(script.finished()) << "boxes left unanswered";
+    EXPECT_EQ(script.unexpected(), 0);
+}
+
+// The boxes of a run between its start question and its report.
+std::vector<SeenDialog> boxesDuring(const DialogScript& script) {
+    const auto& seen = script.seen();
+    return seen.size() < 2 ? std::vector<SeenDialog>() : std::vector<SeenDialog>(seen.begin() + 1, seen.end() - 1);
+}
+
+// "reference & candidate" of each duplicate question, from its lines 13 and 15.
+QStringList askedPairs(const DialogScript& script) {
+    QStringList pairs;
+    for (const SeenDialog& box : boxesDuring(script)) {
+        const QStringList lines = box.message.split("\r\n");
+        if (lines.size() == 19)
+            pairs << lines[12] + " & " + lines[14];
+    }
+    return pairs;
+}
+
+class DuplicateHandlingTest : public ::testing::Test {
+protected:
+    void SetUp() override { testTrashFolder(); }
+    TempFolder folder;
+};
+
+// ---- The question
+
+TEST_F(DuplicateHandlingTest, QuestionHasItsNineteenLinesTitleAndButtons) {
+    folder.write("a.eml", "Bonjour");
+    folder.write("b.eml", "BONJOUR");
+    OpenWindow window(folder.path(), runSettings(false));
+    QString captionWhileAsked;
+    DialogScript script;
+    script.then(press("OK")).then([&](QWidget* box) {
+        captionWhileAsked = window->windowTitle();
+        press("Annuler")(box);
+    });
+    script.then(press("OK"));
+    QTest::mouseClick(window->Button1, Qt::LeftButton);
+
+    ASSERT_EQ(script.seen().size(), 3u);
+    const SeenDialog& question = script.seen()[1];
+    EXPECT_EQ(question.title, "Confirmer");
+    EXPECT_EQ(question.iconName, "question");
+    EXPECT_EQ(question.buttons, (QStringList{"&Oui", "&Non", "Annuler"}));
+    EXPECT_EQ(question.defaultButton, "&Oui");
+    const QString equals(40, '=');
+    const QString hyphens(40, '-');
+    const QStringList expected = {equals,
+                                  "D O U B L O N   T R O U V E !!! ",
+                                  equals,
+                                  "",
+                                  "Voulez vous le supprimer ?",
+                                  "",
+                                  "Ces 2 fichiers contiennent exactement le même texte",
+                                  "Et la même présentation : mot pour mot, ligne pour ligne !",
+                                  "Seul leur NOM est différent",
+                                  "",
+                                  hyphens,
+                                  "",
+                                  "b.eml",
+                                  "&&",
+                                  "a.eml",
+                                  "",
+                                  hyphens,
+                                  "",
+                                  "SUPPRIMER | GARDER | ANNULER"};
+    EXPECT_EQ(question.message, expected.join("\r\n"));
+    EXPECT_EQ(captionWhileAsked, "b.eml") << "line 13 is the window's caption";
+}
+
+TEST_F(DuplicateHandlingTest, EachAnswerActsOnTheCountTheListTheFileAndTheRun) {
+    // b's pass finds a; if a stays, a's pass then finds b (answered No).
+    struct Case {
+        const char* answer;
+        bool moved;
+        bool runGoesOn;
+    };
+    const Case cases[] = {
+        {"&Oui", true, true},     {"<Enter>", true, true},  // Yes is the default button
+        {"&Non", false, true},    {"Annuler", false, false},
+        {"<Esc>", false, false},  // Esc answers Cancel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        QDir(testTrashFolder()).removeRecursively();  // so that a moved file keeps its name there
+        TempFolder folder;
+        folder.write("a.eml", "Texte");
+        folder.write("b.eml", "texte");
+        OpenWindow window(folder.path(), runSettings(false));
+        QStringList answers = {c.answer};
+        const bool secondQuestion = !c.moved && c.runGoesOn;
+        if (secondQuestion)
+            answers << "&Non";
+        answers << "OK";
+        DialogScript script;
+        runWith(window.form(), script, answers);
+
+        const int count = secondQuestion ? 2 : 1;
+        EXPECT_EQ(askedPairs(script).size(), count);
+        EXPECT_EQ(DuplicateCount, count) << "counted before the question, whatever the answer";
+        EXPECT_EQ(window->StatusBar1->panelText(3), QString::number(count));
+        EXPECT_TRUE(script.seen().back().message.endsWith(QString::number(count) + " doublons trouvés et placés dans la corbeille"));
+        EXPECT_EQ(window->ListBox1->names(), c.moved ? QStringList{"a.eml"} : QStringList());
+        EXPECT_EQ(filesIn(folder), c.moved ? QStringList{"b.eml"} : (QStringList{"a.eml", "b.eml"}));
+        if (c.moved) {
+            EXPECT_TRUE(QFile::exists(testTrashFolder() + "/files/a.eml"));
+            EXPECT_EQ(window->Memo1->text(), "") << "both panes are cleared after a move";
+            EXPECT_EQ(window->Memo2->text(), "");
+        } else if (!c.runGoesOn) {
+            EXPECT_EQ(window->Memo2->text(), "Texte") << "the kept candidate is the last one loaded";
+            EXPECT_EQ(window->windowTitle(), "b.eml") << "the run ended in b's pass";
+        }
+    }
+}
+
+// ---- Moves within a run
+
+TEST_F(DuplicateHandlingTest, TwoCandidatesEqualToOneReferenceAreBothMoved) {
+    // c's pass: b is moved first, which empties both panes; a is still compared with
+    // c's text.
+    struct Case {
+        const char* name;
+        QByteArray a, b, c;
+        QStringList moved;
+    };
+    const Case cases[] = {
+        {"equal texts", "Texte", "TEXTE", "texte", {"a.eml", "b.eml"}},
+        {"empty candidate, reference not empty", "", "Texte", "Texte", {"b.eml"}},
+        {"all empty", "", "", "", {"a.eml", "b.eml"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.write("a.eml", c.a);
+        folder.write("b.eml", c.b);
+        folder.write("c.eml", c.c);
+        OpenWindow window(folder.path(), runSettings(true));
+        DialogScript script;
+        runWith(window.form(), script, {"OK"});
+
+        EXPECT_EQ(window->ListBox1->names(), c.moved);
+        EXPECT_EQ(DuplicateCount, c.moved.size());
+        for (const QString& name : c.moved)
+            EXPECT_FALSE(QFile::exists(folder.filePath(name))) << name.toStdString();
+        EXPECT_TRUE(QFile::exists(folder.filePath("c.eml"))) << "a pass never moves its reference";
+    }
+}
+
+TEST_F(DuplicateHandlingTest, ReferenceMovedByAnEarlierPassMovesNothing) {
+    folder.write("a.eml", "X");
+    folder.write("b.eml", "X");
+    folder.write("c.eml", "X");
+    OpenWindow window(folder.path(), runSettings(false));
+    DialogScript script;
+    // c's pass: b kept, a moved; b's pass: c moved; a's pass has no reference, although
+    // b, equal to a's old text, is still there.
+    runWith(window.form(), script, {"&Non", "&Oui", "&Oui", "OK"});
+
+    EXPECT_EQ(askedPairs(script), (QStringList{"c.eml & b.eml", "c.eml & a.eml", "b.eml & c.eml"}));
+    EXPECT_EQ(filesIn(folder), QStringList{"b.eml"});
+    EXPECT_EQ(window->ListBox1->names(), (QStringList{"a.eml", "c.eml"}));
+    EXPECT_EQ(DuplicateCount, 3);
+}
+
+TEST_F(DuplicateHandlingTest, AfterACompleteRunTheCandidatePaneHoldsTheLastCandidateLoaded) {
+    folder.write("a.eml", "A");
+    folder.write("b.eml", "B");
+    folder.write("c.eml", "C");
+    OpenWindow window(folder.path(), runSettings(true));
+    DialogScript script;
+    runWith(window.form(), script, {"OK"});
+
+    // a's pass walks c, then b.
+    EXPECT_EQ(window->windowTitle(), "a.eml");
+    EXPECT_EQ(window->Memo1->text(), "A");
+    EXPECT_EQ(window->Memo2->text(), "B");
+    EXPECT_EQ(window->JvFileListBox2->itemIndex(), 0);
+    EXPECT_EQ(listItems(window->JvFileListBox2), (QStringList{"b.eml", "c.eml"}));
+}
+
+TEST_F(DuplicateHandlingTest, AfterARunWhoseLastCandidateWasMovedBothPanesAreEmpty) {
+    folder.write("a.eml", "A");
+    folder.write("b.eml", "a");
+    OpenWindow window(folder.path(), runSettings(false));
+    DialogScript script;
+    runWith(window.form(), script, {"&Non", "&Oui", "OK"});
+
+    EXPECT_EQ(askedPairs(script), (QStringList{"b.eml & a.eml", "a.eml & b.eml"}));
+    EXPECT_EQ(window->windowTitle(), "a.eml");
+    EXPECT_EQ(window->Memo1->text(), "");
+    EXPECT_EQ(window->Memo2->text(), "");
+    EXPECT_EQ(filesIn(folder), QStringList{"a.eml"});
+}
+
+// ---- When two texts are equal
+
+TEST_F(DuplicateHandlingTest, TextsAreEqualWhenTheyDifferOnlyInCaseLineBreaksMarkOrComposition) {
+    struct Case {
+        const char* name;
+        QByteArray a, b;
+        bool duplicates;
+    };
+    const Case cases[] = {
+        {"same bytes", "Bonjour,\r\nà demain", "Bonjour,\r\nà demain", true},
+        {"letter case", "Bonjour Élise", "BONJOUR éLISE", true},
+        {"LF for CR LF", "ligne 1\r\nligne 2", "ligne 1\nligne 2", true},
+        {"CR for CR LF", "ligne 1\r\nligne 2", "ligne 1\rligne 2", true},
+        {"UTF-8 mark", "\xEF\xBB\xBF" "Café", "Café", true},
+        {"UTF-16 mark", QByteArray("\xFF\xFE" "C\0a\0f\0\xE9\0", 10), "Café", true},
+        {"precomposed and combining accent", "Caf\xC3\xA9", "Cafe\xCC\x81", true},
+        {"two empty files", "", "", true},
+        {"trailing line break", "Texte\r\n", "Texte", false},
+        {"byte after a NUL", QByteArray("ab\0c", 4), QByteArray("ab\0d", 4), false},
+        {"control character", "ab", "a\x01" "b", false},
+        {"soft hyphen", "cafe", "ca\xC2\xAD" "fe", false},
+        {"zero-width space", "ab", "a\xE2\x80\x8B" "b", false},
+        {"doubled blank", "a b", "a  b", false},
+        {"Latin-1 byte for UTF-8", "\xE9t\xE9", "été", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.write("a.eml", c.a);
+        folder.write("b.eml", c.b);
+        OpenWindow window(folder.path(), runSettings(true));
+        DialogScript script;
+        runWith(window.form(), script, {"OK"});
+
+        // b's pass moves a when they are equal; otherwise a's pass keeps b too.
+        EXPECT_EQ(DuplicateCount, c.duplicates ? 1 : 0);
+        EXPECT_EQ(filesIn(folder), c.duplicates ? QStringList{"b.eml"} : (QStringList{"a.eml", "b.eml"}));
+    }
+}
+
+// ---- What is never moved
+
+// Makes the trash unusable while it lives: a regular file stands where its folder goes.
+class BlockedTrash {
+public:
+    BlockedTrash() {
+        QDir(testTrashFolder()).removeRecursively();
+        QFile blocker(testTrashFolder());
+        if (!blocker.open(QIODevice::WriteOnly))
+            ADD_FAILURE() << "cannot block the trash";
+    }
+    ~BlockedTrash() { QFile::remove(testTrashFolder()); }
+};
+
+TEST_F(DuplicateHandlingTest, FailedMoveKeepsTheFileCountsItAndListsNothing) {
+    for (bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic ? "automatic" : "asking");
+        TempFolder folder;
+        folder.write("a.eml", "X");
+        folder.write("b.eml", "X");
+        OpenWindow window(folder.path(), runSettings(automatic));
+        BlockedTrash trash;
+        // b's pass fails to move a, then a's pass fails to move b.
+        const QStringList answers = automatic ? QStringList{"OK", "OK", "OK"}
+                                              : QStringList{"&Oui", "OK", "&Oui", "OK", "OK"};
+        DialogScript script;
+        runWith(window.form(), script, answers);
+
+        QStringList errors;
+        for (const SeenDialog& box : boxesDuring(script))
+            if (box.title == "Erreur")
+                errors << box.message.section("\r\n", 0, 0);
+        EXPECT_EQ(errors, (QStringList{"Impossible de placer le fichier \"" + folder.filePath("a.eml") + "\" dans la corbeille :",
+                                       "Impossible de placer le fichier \"" + folder.filePath("b.eml") + "\" dans la corbeille :"}));
+        EXPECT_EQ(filesIn(folder), (QStringList{"a.eml", "b.eml"}));
+        EXPECT_EQ(contentsOf(folder.filePath("a.eml")), "X");
+        EXPECT_EQ(window->ListBox1->names(), QStringList());
+        EXPECT_EQ(DuplicateCount, 2);
+        EXPECT_TRUE(script.seen().back().message.endsWith("\r\n2 doublons trouvés et placés dans la corbeille"));
+    }
+}
+
+TEST_F(DuplicateHandlingTest, TwoNamesOfOneFileAreNeverDuplicates) {
+    const QString original = folder.write("a.eml", "Texte");
+    ASSERT_TRUE(QFile::link(original, folder.filePath("b.eml")));  // symbolic link
+    ASSERT_EQ(::link(QFile::encodeName(original).constData(), QFile::encodeName(folder.filePath("c.eml")).constData()), 0);
+    for (bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic ? "automatic" : "asking");
+        OpenWindow window(folder.path(), runSettings(automatic));
+        ASSERT_EQ(listItems(window->JvFileListBox1), (QStringList{"a.eml", "b.eml", "c.eml"}));
+        DialogScript script;
+        runWith(window.form(), script, {"OK"});  // no question
+
+        EXPECT_EQ(DuplicateCount, 0);
+        EXPECT_EQ(filesIn(folder), (QStringList{"a.eml", "b.eml", "c.eml"}));
+        EXPECT_EQ(contentsOf(folder.filePath("b.eml")), "Texte");
+    }
+}
+
+TEST_F(DuplicateHandlingTest, CandidateChangedBeforeItsTurnIsNotMoved) {
+    folder.write("a.eml", "X");
+    folder.write("b.eml", "X");
+    folder.write("c.eml", "X");
+    OpenWindow window(folder.path(), runSettings(false));
+    DialogScript script;
+    // c's pass asks about b; meanwhile a, the next candidate, changes.
+    script.then(press("OK")).then([&](QWidget* box) {
+        folder.write("a.eml", "Y");
+        press("&Oui")(box);
+    });
+    script.then(press("OK"));
+    QTest::mouseClick(window->Button1, Qt::LeftButton);
+
+    ASSERT_TRUE(script.finished());
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(askedPairs(script), QStringList{"c.eml & b.eml"});
+    EXPECT_EQ(filesIn(folder), (QStringList{"a.eml", "c.eml"}));
+    EXPECT_EQ(contentsOf(folder.filePath("a.eml")), "Y");
+    EXPECT_EQ(window->ListBox1->names(), QStringList{"b.eml"});
+}
+
+}  // namespace
