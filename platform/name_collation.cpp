@@ -24,10 +24,7 @@ const icu::Collator* collatorFor(const QString& localeName) {
     const std::lock_guard lock(mutex);
     auto [slot, isNew] = collators.try_emplace(localeName);
     if (isNew) {
-        // ICU's POSIX collation is plain ASCII order, capitals before every small letter;
-        // the lists always ignore letter case, so that locale takes the root order.
-        const icu::Locale locale = localeName == u"en_US_POSIX" ? icu::Locale::getRoot()
-                                                                 : icu::Locale(localeName.toUtf8().constData());
+        const icu::Locale locale(localeName.toUtf8().constData());
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
         if (U_SUCCESS(status) && collator) {

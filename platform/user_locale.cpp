@@ -16,7 +16,7 @@ QString userLocaleName(const char* categoryVariable) {
     // "fr_FR.UTF-8@euro" -> "fr_FR"
     value = value.section('.', 0, 0).section('@', 0, 0);
     if (value.isEmpty() || value == "C" || value == "POSIX")
-        return QStringLiteral("en_US_POSIX");
+        return QStringLiteral("und");
     return value;
 }
 

@@ -100,7 +100,7 @@ TEST(NameCollation, OrdersByLocaleThenCodePoints) {
         {"fr_FR", {"å.txt", "z.txt", "a.txt"}, {"a.txt", "å.txt", "z.txt"}},
         {"fr_FR", {}, {}},
         // The C locale's names still go with letter case ignored.
-        {"en_US_POSIX", {"b.txt", "README", "a.txt", "_x"}, {"_x", "a.txt", "b.txt", "README"}},
+        {"und", {"b.txt", "README", "a.txt", "_x"}, {"_x", "a.txt", "b.txt", "README"}},
     };
     for (const auto& c : cases) {
         QStringList names = c.names;
