@@ -1,14 +1,15 @@
 #include "app/scan_mode.h"
 #include "app/unit1.h"
-#include "platform/app_error.h"
 #include "platform/application.h"
 #include "platform/file_list_box.h"
-#include "platform/file_text.h"
 #include "platform/radio_group.h"
 #include "platform/status_panels.h"
 #include "platform/text_pane.h"
+#include "tests/support/active_window.h"
 #include "tests/support/dialog_script.h"
+#include "tests/support/open_error.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/sorted_names.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_fixture.h"
 
@@ -53,37 +54,13 @@ TEST(CandidateMask, WorkedExamplesForEveryChoice) {
 
 // ---- Through the window
 
-QStringList sorted(QStringList names) {
-    names.sort();
-    return names;
-}
-
 // A folder whose names begin alike in several ways; each file holds its own name.
 class CandidateWindow : public ::testing::Test {
 protected:
-    CandidateWindow() {
-        for (const QString name : {"Facture avril.txt", "Facture mars.txt", "Facture mars.txt.bak", "Fiche.txt",
-                                   "LE MONDE abonnement.eml", "le monde.txt", "Lettre.txt", "Zoo.txt",
-                                   ".Facture cachée.txt"})
-            folder.write(name, name.toUtf8());
-        QDir(folder.path()).mkdir("Factures");
-    }
-
-    std::unique_ptr<OpenWindow> open(const QMap<QString, QString>& settings = {}) {
-        auto window = std::make_unique<OpenWindow>(folder.path(), settings);
-        (*window)->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window->form()));
-        return window;
-    }
-
-    static void clickItem(platform::FileListBox* list, const QString& name) {
-        const int row = list->items().indexOf(name);
-        ASSERT_GE(row, 0) << name.toStdString() << " is not listed";
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualRect(list->model()->index(row, 0)).center());
-    }
-
-    TempFolder folder;
+    CandidateWindow() { QDir(folder.path()).mkdir("Factures"); }
+    TempFolder folder = folderOf({"Facture avril.txt", "Facture mars.txt", "Facture mars.txt.bak", "Fiche.txt",
+                                  "LE MONDE abonnement.eml", "le monde.txt", "Lettre.txt", "Zoo.txt",
+                                  ".Facture cachée.txt"});
 };
 
 TEST_F(CandidateWindow, EachChoiceListsItsCandidatesWithoutTheReference) {
@@ -102,7 +79,7 @@ TEST_F(CandidateWindow, EachChoiceListsItsCandidatesWithoutTheReference) {
          {"Facture avril.txt", "Facture mars.txt", "Facture mars.txt.bak", "Fiche.txt", "LE MONDE abonnement.eml",
           "le monde.txt", "Zoo.txt"}},
     };
-    auto window = open();
+    auto window = openActive(folder.path());
     TForm1& form = window->form();
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 / %2").arg(c.choice).arg(c.reference).toStdString());
@@ -116,7 +93,7 @@ TEST_F(CandidateWindow, EachChoiceListsItsCandidatesWithoutTheReference) {
 }
 
 TEST_F(CandidateWindow, NoChoiceFromTheSettingsUsesTheWholeName) {
-    auto window = open({{"OPTIONS/MODE", "-1"}});
+    auto window = openActive(folder.path(), {{"OPTIONS/MODE", "-1"}});
     TForm1& form = window->form();
     EXPECT_EQ(form.RadioGroup1->itemIndex(), -1);
     // The window opens on the first file, whose whole name only it bears.
@@ -131,7 +108,7 @@ TEST_F(CandidateWindow, NoChoiceFromTheSettingsUsesTheWholeName) {
 }
 
 TEST_F(CandidateWindow, CountDropsToTheCandidatesAtTheFirstCandidateClick) {
-    auto window = open();
+    auto window = openActive(folder.path());
     TForm1& form = window->form();
     clickItem(form.JvFileListBox1, "Facture mars.txt");
     ASSERT_EQ(form.JvFileListBox2->count(), 2);
@@ -143,7 +120,7 @@ TEST_F(CandidateWindow, CountDropsToTheCandidatesAtTheFirstCandidateClick) {
 }
 
 TEST_F(CandidateWindow, CandidateClickLoadsTheReferencePaneOnly) {
-    auto window = open();
+    auto window = openActive(folder.path());
     TForm1& form = window->form();
     clickItem(form.JvFileListBox1, "Facture mars.txt");
     const QStringList candidates = form.JvFileListBox2->items();
@@ -163,7 +140,7 @@ TEST_F(CandidateWindow, CandidateClickLoadsTheReferencePaneOnly) {
 }
 
 TEST_F(CandidateWindow, AnotherScanModeRebuildsAndTheCurrentOneDoesNot) {
-    auto window = open();
+    auto window = openActive(folder.path());
     TForm1& form = window->form();
     clickItem(form.JvFileListBox1, "Facture mars.txt");
 
@@ -186,7 +163,7 @@ TEST_F(CandidateWindow, AnotherScanModeRebuildsAndTheCurrentOneDoesNot) {
 }
 
 TEST_F(CandidateWindow, ScanModeClickWithoutReferenceChangesNothing) {
-    auto window = open();
+    auto window = openActive(folder.path());
     TForm1& form = window->form();
     // The refresh command leaves the folder list without a selection.
     form.JvFileListBox1->setFocus();
@@ -203,17 +180,12 @@ TEST_F(CandidateWindow, ScanModeClickWithoutReferenceChangesNothing) {
 }
 
 TEST_F(CandidateWindow, CandidateGoneBeforeItsClickShowsTheOpenError) {
-    auto window = open();
+    auto window = openActive(folder.path());
     TForm1& form = window->form();
     clickItem(form.JvFileListBox1, "Facture mars.txt");
     const QString gone = folder.filePath("Facture avril.txt");
     ASSERT_TRUE(QFile::remove(gone));
-    QString raised;
-    try {
-        platform::readFileText(gone);
-    } catch (const platform::EFOpenError& error) {
-        raised = error.message();
-    }
+    const QString raised = openErrorOf(gone);
     ASSERT_TRUE(raised.startsWith("Impossible d'ouvrir le fichier \"" + gone + "\". ")) << raised.toStdString();
     ASSERT_FALSE(raised.endsWith('.'));
 
@@ -231,9 +203,7 @@ TEST_F(CandidateWindow, CandidateGoneBeforeItsClickShowsTheOpenError) {
 }
 
 TEST(CandidateList, NameBeginningWithSemicolonUnderChoiceOneEndsWithBlankSearchString) {
-    TempFolder folder;
-    for (const QString name : {";point.txt", "autre.txt", "dernier.txt"})
-        folder.write(name, name.toUtf8());
+    const TempFolder folder = folderOf({";point.txt", "autre.txt", "dernier.txt"});
     // Punctuation sorts first: the window opens on ";point.txt" and fails to build.
     DialogScript script;
     script.then("OK").then("OK");
@@ -246,20 +216,14 @@ TEST(CandidateList, NameBeginningWithSemicolonUnderChoiceOneEndsWithBlankSearchS
     EXPECT_EQ(form.JvFileListBox2->mask(), ";*");
     EXPECT_EQ(form.JvFileListBox2->count(), 0);
 
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    auto click = [&form](const QString& name) {
-        const int row = form.JvFileListBox1->items().indexOf(name);
-        QTest::mouseClick(form.JvFileListBox1->viewport(), Qt::LeftButton, {},
-                          form.JvFileListBox1->visualRect(form.JvFileListBox1->model()->index(row, 0)).center());
-    };
-    click("autre.txt");
+    ASSERT_TRUE(makeActive(form));
+    clickItem(form.JvFileListBox1, "autre.txt");
     EXPECT_EQ(form.JvFileListBox2->items(), QStringList{});
     EXPECT_EQ(form.StatusBar1->panelText(1), "1");
     EXPECT_EQ(form.StatusBar1->panelText(0), "3");
     form.StatusBar1->setPanelText(0, QString());
 
-    click(";point.txt");
+    clickItem(form.JvFileListBox1, ";point.txt");
     ASSERT_EQ(script.seen().size(), 2u);
     EXPECT_EQ(script.seen()[1].message, "Search string cannot be blank.");
     EXPECT_EQ(form.Memo1->text(), ";point.txt");

@@ -12,10 +12,11 @@
 #include "platform/sorted_list_box.h"
 #include "platform/status_panels.h"
 #include "platform/text_pane.h"
+#include "tests/support/active_window.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/run_fixture.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/test_trash.h"
 #include "tests/support/window_fixture.h"
 
 #include <QCheckBox>
@@ -30,46 +31,12 @@
 
 namespace {
 
-constexpr int kFirstCharacter = 1;  // "Modéré (ABC...)": candidates share the first character
-constexpr int kEveryFile = 2;       // "Approfondi (...)": every file is a candidate
-
-QMap<QString, QString> runSettings(int scanMode, bool automatic, const QString& mask = QString()) {
-    return {{"OPTIONS/MASQUE", mask},
-            {"OPTIONS/MODE", QString::number(scanMode)},
-            {"OPTIONS/AUTO", automatic ? "1" : "0"}};
-}
-
-QStringList filesIn(const TempFolder& folder) {
-    return QDir(folder.path()).entryList(QDir::Files | QDir::System, QDir::Name);
-}
-
-// Presses the button with this caption. A box without it fails the test and is closed
-// with Esc, so that the run still comes to its end.
-std::function<void(QWidget*)> press(const QString& caption) {
-    return [caption](QWidget* box) {
-        if (!clickDialogButton(box, caption)) {
-            ADD_FAILURE() << "no button " << caption.toStdString() << " in the box: "
-                          << box->property("message").toString().toStdString();
-            QTest::keyClick(box, Qt::Key_Escape);
-        }
-    };
-}
-
-DialogScript& pressInTurn(DialogScript& script, const QStringList& captions) {
-    for (const QString& caption : captions)
-        script.then(press(caption));
-    return script;
-}
-
 // Types Esc in the window, as the user does while the run lets the window work.
 void typeEscape(TForm1& form) {
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(makeActive(form));
     form.Memo2->setFocus();
     QTest::keyClick(form.Memo2, Qt::Key_Escape);
 }
-
-void clickRun(TForm1& form) { QTest::mouseClick(form.Button1, Qt::LeftButton); }
 
 QStringList reportLines(const SeenDialog& box) { return box.message.split(QStringLiteral("\r\n")); }
 
@@ -78,11 +45,7 @@ QString duplicatesLine(int count) {
     return QStringLiteral("%1 doublons trouvés et placés dans la corbeille").arg(count);
 }
 
-class ComparisonRunTest : public ::testing::Test {
-protected:
-    void SetUp() override { testTrashFolder(); }
-    TempFolder folder;
-};
+using ComparisonRunTest = RunTest;
 
 // ---- Start question and start state
 

@@ -7,54 +7,25 @@
 #include "platform/status_panels.h"
 #include "platform/text_pane.h"
 #include "tests/support/dialog_script.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/run_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_trash.h"
 #include "tests/support/window_fixture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QPushButton>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int kEveryFile = 2;  // "Approfondi (...)": every file is a candidate
-
-QMap<QString, QString> runSettings(bool automatic) {
-    return {{"OPTIONS/MASQUE", ""}, {"OPTIONS/MODE", QString::number(kEveryFile)}, {"OPTIONS/AUTO", automatic ? "1" : "0"}};
-}
-
-QStringList filesIn(const TempFolder& folder) {
-    return QDir(folder.path()).entryList(QDir::Files | QDir::System, QDir::Name);
-}
-
-QByteArray contentsOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Presses the button with this caption. A box without it fails the test and is closed
-// with Esc, so that the run still comes to its end.
-std::function<void(QWidget*)> press(const QString& caption) {
-    return [caption](QWidget* box) {
-        if (!clickDialogButton(box, caption)) {
-            ADD_FAILURE() << "no button " << caption.toStdString() << " in the box: "
-                          << box->property("message").toString().toStdString();
-            QTest::keyClick(box, Qt::Key_Escape);
-        }
-    };
-}
-
 // A run started with the run button: the start question is answered OK, then each
 // later box in turn with answers (captions, or "<Esc>" / "<Enter>" typed in the box).
 void runWith(TForm1& form, DialogScript& script, const QStringList& answers) {
-    script.then(press("OK"));
-    for (const QString& answer : answers)
-        answer.startsWith('<') ? script.then(answer) : script.then(press(answer));
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    pressInTurn(script, QStringList{"OK"} + answers);
+    clickRun(form);
     EXPECT_TRUE(script.finished()) << "boxes left unanswered";
     EXPECT_EQ(script.unexpected(), 0);
 }
@@ -76,18 +47,14 @@ QStringList askedPairs(const DialogScript& script) {
     return pairs;
 }
 
-class DuplicateHandlingTest : public ::testing::Test {
-protected:
-    void SetUp() override { testTrashFolder(); }
-    TempFolder folder;
-};
+using DuplicateHandlingTest = RunTest;
 
 // ---- The question
 
 TEST_F(DuplicateHandlingTest, QuestionHasItsNineteenLinesTitleAndButtons) {
     folder.write("a.eml", "Bonjour");
     folder.write("b.eml", "BONJOUR");
-    OpenWindow window(folder.path(), runSettings(false));
+    OpenWindow window(folder.path(), runSettings(kEveryFile, false));
     QString captionWhileAsked;
     DialogScript script;
     script.then(press("OK")).then([&](QWidget* box) {
@@ -95,7 +62,7 @@ TEST_F(DuplicateHandlingTest, QuestionHasItsNineteenLinesTitleAndButtons) {
         press("Annuler")(box);
     });
     script.then(press("OK"));
-    QTest::mouseClick(window->Button1, Qt::LeftButton);
+    clickRun(window.form());
 
     ASSERT_EQ(script.seen().size(), 3u);
     const SeenDialog& question = script.seen()[1];
@@ -146,7 +113,7 @@ TEST_F(DuplicateHandlingTest, EachAnswerActsOnTheCountTheListTheFileAndTheRun) {
         TempFolder folder;
         folder.write("a.eml", "Texte");
         folder.write("b.eml", "texte");
-        OpenWindow window(folder.path(), runSettings(false));
+        OpenWindow window(folder.path(), runSettings(kEveryFile, false));
         QStringList answers = {c.answer};
         const bool secondQuestion = !c.moved && c.runGoesOn;
         if (secondQuestion)
@@ -194,7 +161,7 @@ TEST_F(DuplicateHandlingTest, TwoCandidatesEqualToOneReferenceAreBothMoved) {
         folder.write("a.eml", c.a);
         folder.write("b.eml", c.b);
         folder.write("c.eml", c.c);
-        OpenWindow window(folder.path(), runSettings(true));
+        OpenWindow window(folder.path(), runSettings(kEveryFile, true));
         DialogScript script;
         runWith(window.form(), script, {"OK"});
 
@@ -210,7 +177,7 @@ TEST_F(DuplicateHandlingTest, ReferenceMovedByAnEarlierPassMovesNothing) {
     folder.write("a.eml", "X");
     folder.write("b.eml", "X");
     folder.write("c.eml", "X");
-    OpenWindow window(folder.path(), runSettings(false));
+    OpenWindow window(folder.path(), runSettings(kEveryFile, false));
     DialogScript script;
     // c's pass: b kept, a moved; b's pass: c moved; a's pass has no reference, although
     // b, equal to a's old text, is still there.
@@ -226,7 +193,7 @@ TEST_F(DuplicateHandlingTest, AfterACompleteRunTheCandidatePaneHoldsTheLastCandi
     folder.write("a.eml", "A");
     folder.write("b.eml", "B");
     folder.write("c.eml", "C");
-    OpenWindow window(folder.path(), runSettings(true));
+    OpenWindow window(folder.path(), runSettings(kEveryFile, true));
     DialogScript script;
     runWith(window.form(), script, {"OK"});
 
@@ -241,7 +208,7 @@ TEST_F(DuplicateHandlingTest, AfterACompleteRunTheCandidatePaneHoldsTheLastCandi
 TEST_F(DuplicateHandlingTest, AfterARunWhoseLastCandidateWasMovedBothPanesAreEmpty) {
     folder.write("a.eml", "A");
     folder.write("b.eml", "a");
-    OpenWindow window(folder.path(), runSettings(false));
+    OpenWindow window(folder.path(), runSettings(kEveryFile, false));
     DialogScript script;
     runWith(window.form(), script, {"&Non", "&Oui", "OK"});
 
@@ -282,7 +249,7 @@ TEST_F(DuplicateHandlingTest, TextsAreEqualWhenTheyDifferOnlyInCaseLineBreaksMar
         TempFolder folder;
         folder.write("a.eml", c.a);
         folder.write("b.eml", c.b);
-        OpenWindow window(folder.path(), runSettings(true));
+        OpenWindow window(folder.path(), runSettings(kEveryFile, true));
         DialogScript script;
         runWith(window.form(), script, {"OK"});
 
@@ -312,7 +279,7 @@ TEST_F(DuplicateHandlingTest, FailedMoveKeepsTheFileCountsItAndListsNothing) {
         TempFolder folder;
         folder.write("a.eml", "X");
         folder.write("b.eml", "X");
-        OpenWindow window(folder.path(), runSettings(automatic));
+        OpenWindow window(folder.path(), runSettings(kEveryFile, automatic));
         BlockedTrash trash;
         // b's pass fails to move a, then a's pass fails to move b.
         const QStringList answers = automatic ? QStringList{"OK", "OK", "OK"}
@@ -340,7 +307,7 @@ TEST_F(DuplicateHandlingTest, TwoNamesOfOneFileAreNeverDuplicates) {
     ASSERT_EQ(::link(QFile::encodeName(original).constData(), QFile::encodeName(folder.filePath("c.eml")).constData()), 0);
     for (bool automatic : {true, false}) {
         SCOPED_TRACE(automatic ? "automatic" : "asking");
-        OpenWindow window(folder.path(), runSettings(automatic));
+        OpenWindow window(folder.path(), runSettings(kEveryFile, automatic));
         ASSERT_EQ(listItems(window->JvFileListBox1), (QStringList{"a.eml", "b.eml", "c.eml"}));
         DialogScript script;
         runWith(window.form(), script, {"OK"});  // no question
@@ -355,7 +322,7 @@ TEST_F(DuplicateHandlingTest, CandidateChangedBeforeItsTurnIsNotMoved) {
     folder.write("a.eml", "X");
     folder.write("b.eml", "X");
     folder.write("c.eml", "X");
-    OpenWindow window(folder.path(), runSettings(false));
+    OpenWindow window(folder.path(), runSettings(kEveryFile, false));
     DialogScript script;
     // c's pass asks about b; meanwhile a, the next candidate, changes.
     script.then(press("OK")).then([&](QWidget* box) {
@@ -363,7 +330,7 @@ TEST_F(DuplicateHandlingTest, CandidateChangedBeforeItsTurnIsNotMoved) {
         press("&Oui")(box);
     });
     script.then(press("OK"));
-    QTest::mouseClick(window->Button1, Qt::LeftButton);
+    clickRun(window.form());
 
     ASSERT_TRUE(script.finished());
     EXPECT_EQ(script.unexpected(), 0);

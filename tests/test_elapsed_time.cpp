@@ -1,12 +1,10 @@
 #include "platform/elapsed_time.h"
+#include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using platform::formatElapsedTime;
-
-// Readable QString values in failure messages.
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 

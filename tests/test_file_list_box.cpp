@@ -1,6 +1,7 @@
 #include "platform/app_error.h"
 #include "platform/file_list_box.h"
 #include "platform/folder_listing.h"
+#include "tests/support/active_window.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/temp_folder.h"
 
@@ -23,8 +24,7 @@ public:
         box.onClick = [this] { log << "click"; };
         box.onChange = [this] { log << QStringLiteral("change %1").arg(box.itemIndex()); };
         box.show();
-        box.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        EXPECT_TRUE(makeActive(box));
     }
 
     QStringList take() { return std::exchange(log, {}); }
@@ -38,15 +38,8 @@ public:
     QStringList log;
 };
 
-TempFolder folderWith(const QStringList& names) {
-    TempFolder folder;
-    for (const QString& name : names)
-        folder.write(name, "x");
-    return folder;
-}
-
 TEST(FileListBox, StartsOnTheWorkingFolderWithEveryFile) {
-    const TempFolder folder = folderWith({"b.txt", "README", ".hidden"});
+    const TempFolder folder = folderOf({"b.txt", "README", ".hidden"});
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
     const FileListBox box(false);
@@ -57,7 +50,7 @@ TEST(FileListBox, StartsOnTheWorkingFolderWithEveryFile) {
 }
 
 TEST(FileListBox, FiltersByTheMaskInNameOrder) {
-    const TempFolder folder = folderWith({"x", "xy.txt", "y.txt", "Yes", "README", "Abc.eml", "abd.txt", ".y"});
+    const TempFolder folder = folderOf({"x", "xy.txt", "y.txt", "Yes", "README", "Abc.eml", "abd.txt", ".y"});
     const struct {
         const char* mask;
         QStringList items;
@@ -80,7 +73,7 @@ TEST(FileListBox, FiltersByTheMaskInNameOrder) {
 }
 
 TEST(FileListBox, RaisesTheChangeEventOncePerRefill) {
-    const TempFolder folder = folderWith({"a.txt", "b.txt"});
+    const TempFolder folder = folderOf({"a.txt", "b.txt"});
     FileListBox box(false);
     int changes = 0;
     box.onChange = [&] { ++changes; };
@@ -104,7 +97,7 @@ TEST(FileListBox, RaisesTheChangeEventOncePerRefill) {
 }
 
 TEST(FileListBox, ABlankAlternativeLeavesTheListEmptyWithoutChangeEvent) {
-    const TempFolder folder = folderWith({"a.txt", "b.txt"});
+    const TempFolder folder = folderOf({"a.txt", "b.txt"});
     FileListBox box(false);
     box.setDirectory(folder.path());
     int changes = 0;
@@ -124,7 +117,7 @@ TEST(FileListBox, ABlankAlternativeLeavesTheListEmptyWithoutChangeEvent) {
     EXPECT_EQ(changes, 0);
 
     // With no listable file nothing is tested.
-    const TempFolder empty = folderWith({".hidden"});
+    const TempFolder empty = folderOf({".hidden"});
     EXPECT_NO_THROW(box.setDirectory(empty.path()));
     EXPECT_EQ(changes, 2);
 }
@@ -133,7 +126,7 @@ TEST(FileListBox, BusyCursorEndsWithAFailedRefill) {
     QStringList names;
     for (int i = 0; i < 101; ++i)
         names << QStringLiteral("f%1.txt").arg(i);
-    const TempFolder folder = folderWith(names);
+    const TempFolder folder = folderOf(names);
     FileListBox box(false);
     box.setDirectory(folder.path());
     EXPECT_EQ(box.count(), 101);
@@ -142,7 +135,7 @@ TEST(FileListBox, BusyCursorEndsWithAFailedRefill) {
 }
 
 TEST(FileListBox, AMissingFolderRaisesAndChangesNothing) {
-    const TempFolder folder = folderWith({"a.txt", "b.txt"});
+    const TempFolder folder = folderOf({"a.txt", "b.txt"});
     FileListBox box(false);
     box.setDirectory(folder.path());
     int changes = 0;
@@ -157,7 +150,7 @@ TEST(FileListBox, AMissingFolderRaisesAndChangesNothing) {
 }
 
 TEST(FileListBox, AFolderGoneSinceItWasSetRefillsEmpty) {
-    const TempFolder folder = folderWith({"sub/a.txt"});
+    const TempFolder folder = folderOf({"sub/a.txt"});
     FileListBox box(false);
     box.setDirectory(folder.filePath("sub"));
     EXPECT_EQ(box.count(), 1);
@@ -170,7 +163,7 @@ TEST(FileListBox, AFolderGoneSinceItWasSetRefillsEmpty) {
 }
 
 TEST(FileListBox, UserSelectionRaisesClickThenChangeOnlyForANewSelection) {
-    const TempFolder folder = folderWith({"a.txt", "b.txt", "c.txt", "d.txt"});
+    const TempFolder folder = folderOf({"a.txt", "b.txt", "c.txt", "d.txt"});
     ShownList list(folder.path());
 
     list.click(1);
@@ -202,7 +195,7 @@ TEST(FileListBox, UserSelectionRaisesClickThenChangeOnlyForANewSelection) {
 }
 
 TEST(FileListBox, KeyboardStartsFromTheFirstItemAndFindsTypedNames) {
-    const TempFolder folder = folderWith({"alpha.txt", "beta.txt", "gamma.txt"});
+    const TempFolder folder = folderOf({"alpha.txt", "beta.txt", "gamma.txt"});
     ShownList list(folder.path());
     list.box.setFocus();
     QTest::keyClick(&list.box, Qt::Key_Down);
@@ -215,7 +208,7 @@ TEST(FileListBox, KeyboardStartsFromTheFirstItemAndFindsTypedNames) {
 }
 
 TEST(FileListBox, NothingDeselectsTheSelectedItem) {
-    const TempFolder folder = folderWith({"a.txt", "b.txt"});
+    const TempFolder folder = folderOf({"a.txt", "b.txt"});
     ShownList list(folder.path());
     list.click(0);
     list.take();
@@ -229,7 +222,7 @@ TEST(FileListBox, NothingDeselectsTheSelectedItem) {
 }
 
 TEST(FileListBox, AnErrorInAHandlerIsShownAndGoesNoFurther) {
-    const TempFolder folder = folderWith({"a.txt", "b.txt"});
+    const TempFolder folder = folderOf({"a.txt", "b.txt"});
     ShownList list(folder.path());
     list.box.onClick = [] { throw EFOpenError("Impossible d'ouvrir le fichier"); };
     DialogScript script;
@@ -242,7 +235,7 @@ TEST(FileListBox, AnErrorInAHandlerIsShownAndGoesNoFurther) {
 }
 
 TEST(FileListBox, FileNameJoinsFolderAndSelectedItem) {
-    const TempFolder folder = folderWith({"a b.txt", "c.eml"});
+    const TempFolder folder = folderOf({"a b.txt", "c.eml"});
     FileListBox box(false);
     for (const QString& directory : {folder.path(), folder.path() + "/"}) {
         box.setDirectory(directory);
@@ -261,7 +254,7 @@ TEST(FileListBox, FileNameJoinsFolderAndSelectedItem) {
 }
 
 TEST(FileListBox, DeleteSelectedRemovesTheItemQuietly) {
-    const TempFolder folder = folderWith({"a.txt", "b.txt", "c.txt"});
+    const TempFolder folder = folderOf({"a.txt", "b.txt", "c.txt"});
     ShownList list(folder.path());
     list.box.deleteSelected();
     EXPECT_EQ(list.box.count(), 3) << "nothing selected";
@@ -275,7 +268,7 @@ TEST(FileListBox, DeleteSelectedRemovesTheItemQuietly) {
 }
 
 TEST(FileListBox, OnlyTheFolderListShowsIcons) {
-    const TempFolder folder = folderWith({"a.txt", "b.eml", "README"});
+    const TempFolder folder = folderOf({"a.txt", "b.eml", "README"});
     for (const bool showIcons : {true, false}) {
         FileListBox box(showIcons);
         box.setDirectory(folder.path());

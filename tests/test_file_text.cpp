@@ -1,22 +1,16 @@
 #include "platform/app_error.h"
 #include "platform/file_text.h"
+#include "tests/support/byte_literals.h"
+#include "tests/support/qt_printers.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
-
 
 using namespace Qt::StringLiterals;
 using platform::decodeFileText;
 using platform::readFileText;
 
-// Readable QString values in failure messages.
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace {
-
-QByteArray bytes(const char* data, qsizetype size) { return QByteArray(data, size); }
-template <qsizetype N>
-QByteArray bytes(const char (&data)[N]) { return QByteArray(data, N - 1); }
 
 struct DecodeCase {
     const char* name;
@@ -66,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"breaks next to stray bytes", bytes("\xE9\n\xE9"), u"\xDCE9\r\n\xDCE9"_s},
         DecodeCase{"more units than bytes", QByteArray(40, '\n'), u"\r\n"_s.repeated(40)},
         DecodeCase{"fewer units than bytes", bytes("\xE2\x82\xAC").repeated(40), u"\u20AC"_s.repeated(40)},
-        DecodeCase{"NUL kept with what follows", bytes("a\0b\0", 4), u"a\0b\0"_s},
+        DecodeCase{"NUL kept with what follows", bytes("a\0b\0"), u"a\0b\0"_s},
         DecodeCase{"blanks and tabs stay", bytes(" \t \r\n\r\n"), u" \t \r\n\r\n"_s}),
     [](const ::testing::TestParamInfo<DecodeCase>& info) {
         std::string name = info.param.name;
@@ -93,7 +87,7 @@ TEST(FileText, DifferentStrayBytesGiveDifferentTexts) {
 
 TEST(FileText, ReadsTheWholeFile) {
     TempFolder folder;
-    const QString path = folder.write("message.eml", bytes("\xEF\xBB\xBFObjet\n\0suite", 15));
+    const QString path = folder.write("message.eml", bytes("\xEF\xBB\xBFObjet\n\0suite"));
     EXPECT_EQ(readFileText(path), u"Objet\r\n\0suite"_s);
 }
 

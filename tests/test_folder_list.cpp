@@ -1,14 +1,14 @@
 #include "app/scan_mode.h"
 #include "app/unit1.h"
-#include "platform/app_error.h"
 #include "platform/directory_edit.h"
 #include "platform/file_list_box.h"
-#include "platform/file_text.h"
 #include "platform/mask_edit.h"
 #include "platform/status_panels.h"
 #include "platform/text_pane.h"
 #include "tests/support/dialog_script.h"
+#include "tests/support/open_error.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/sorted_names.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_fixture.h"
 
@@ -21,25 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList sorted(QStringList names) {
-    names.sort();
-    return names;
-}
-
-// The window open on a folder and active, so that keys reach the focused control.
-std::unique_ptr<OpenWindow> openActive(const QString& folder) {
-    auto window = std::make_unique<OpenWindow>(folder);
-    (*window)->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window->form()));
-    return window;
-}
-
-void clickItem(platform::FileListBox* list, const QString& name) {
-    const int row = list->items().indexOf(name);
-    ASSERT_GE(row, 0) << name.toStdString() << " is not listed";
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
-}
 
 // What the user does to put a text into the mask field: "X", then typing.
 void typeMask(TForm1& form, const QString& text) {
@@ -86,13 +67,9 @@ TEST(FolderListStartUp, OpensOnAFolderWithoutListableFiles) {
 
 class MaskField : public ::testing::Test {
 protected:
-    MaskField() {
-        for (const QString name : {"README", "abc.txt", "ABCD.eml", "xabc.txt", "x", "xy.txt", "y.txt", "Yes",
-                                   ".cache.txt"})
-            folder.write(name, name.toUtf8());
-        QDir(folder.path()).mkdir("dossier.d");
-    }
-    TempFolder folder;
+    MaskField() { QDir(folder.path()).mkdir("dossier.d"); }
+    TempFolder folder =
+        folderOf({"README", "abc.txt", "ABCD.eml", "xabc.txt", "x", "xy.txt", "y.txt", "Yes", ".cache.txt"});
 };
 
 TEST_F(MaskField, ListsTheNamesThatTheFieldAllows) {
@@ -294,9 +271,7 @@ TEST(ReferencePane, FileGoneSinceTheListingKeepsTheText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder folder;
-        for (const QString name : {"a.txt", "b.txt", "b2.txt"})
-            folder.write(name, name.toUtf8());
+        const TempFolder folder = folderOf({"a.txt", "b.txt", "b2.txt"});
         auto window = openActive(folder.path());
         TForm1& form = window->form();
         ASSERT_EQ(form.Memo1->text(), "a.txt");
@@ -316,12 +291,7 @@ TEST(ReferencePane, FileThatCannotBeReadShowsTheOpenError) {
     // A regular file whose reading fails whoever reads it.
     const QString unreadable = folder.filePath("b.txt");
     ASSERT_TRUE(QFile::link("/proc/self/mem", unreadable));
-    QString raised;
-    try {
-        platform::readFileText(unreadable);
-    } catch (const platform::EFOpenError& error) {
-        raised = error.message();
-    }
+    const QString raised = openErrorOf(unreadable);
     ASSERT_TRUE(raised.startsWith("Impossible d'ouvrir le fichier \"" + unreadable + "\". ")) << raised.toStdString();
     ASSERT_FALSE(raised.endsWith('.'));
 

@@ -1,5 +1,6 @@
 #include "krel/krel_win.h"
 #include "tests/support/dialog_script.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_trash.h"
 
@@ -12,11 +13,6 @@
 namespace {
 
 QString trashFolder() { return testTrashFolder(); }
-
-QByteArray contentsOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class SendToRecycleBinTest : public ::testing::Test {
 protected:

@@ -12,13 +12,14 @@
 #include "platform/window_style.h"
 #include "krel/krel_ini.h"
 #include "tests/support/dialog_script.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/url_catcher.h"
 #include "tests/support/window_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
@@ -32,32 +33,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-// Takes the URLs that the program asks the desktop to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
 namespace {
-
-TempFolder folderOf(const QStringList& names) {
-    TempFolder folder;
-    for (const QString& name : names)
-        folder.write(name, name.toUtf8());
-    return folder;
-}
-
-std::unique_ptr<OpenWindow> openActive(const QString& folder) {
-    auto window = std::make_unique<OpenWindow>(folder);
-    (*window)->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window->form()));
-    return window;
-}
 
 QStringList entriesOf(const QMenu* menu) {
     QStringList entries;
@@ -173,10 +149,7 @@ TEST(WindowAsBuilt, BeepEntryTogglesOnlyItsTick) {
     const TempFolder folder = folderOf({"a.txt"});
     auto window = openActive(folder.path());
     TForm1& form = window->form();
-    const QByteArray settingsBefore = [] {
-        QFile file(GetIniPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
+    const QByteArray settingsBefore = contentsOf(GetIniPath());
     DialogScript script;
     for (bool tickedAfter : {false, true}) {
         QMenuBar* bar = form.menuBar();
@@ -293,5 +266,3 @@ TEST(WindowAsBuilt, ExploreKeyOpensTheFolderOnlyFromTheFolderList) {
 }
 
 }  // namespace
-
-#include "test_main_window.moc"

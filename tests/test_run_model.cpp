@@ -7,6 +7,7 @@
 #include "platform/status_panels.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/run_fixture.h"
 #include "tests/support/run_model.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_trash.h"
@@ -15,7 +16,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -91,23 +91,19 @@ void checkRunMatchesModel(unsigned seed, int fileCount, int scanMode, bool autom
                      .toStdString());
     testTrashFolder();
     const RandomFolder random = makeRandomFolder(seed, fileCount);
-    TempFolder folder;
-    for (auto it = random.files.cbegin(); it != random.files.cend(); ++it)
-        folder.write(it.key(), it.value());
+    const TempFolder folder = folderWith(random.files);
     const QStringList order = platform::listFolderFiles(folder.path());
     const QString answers = randomAnswers(seed * 7 + 1, 200);
     const ModelResult expected = modelRun(random.files, order, scanMode, automatic, answers);
 
-    OpenWindow window(folder.path(), {{"OPTIONS/MASQUE", ""},
-                                      {"OPTIONS/MODE", QString::number(scanMode)},
-                                      {"OPTIONS/AUTO", automatic ? "1" : "0"}});
+    OpenWindow window(folder.path(), runSettings(scanMode, automatic));
     window->chk_BEEP->setChecked(false);
     DialogScript script;
     script.then("OK");
     for (int i = 0; i < expected.questions.size(); ++i)
         script.then(caption(i < answers.size() ? answers[i] : QLatin1Char('Y')));
     script.then("OK");
-    QTest::mouseClick(window->Button1, Qt::LeftButton);
+    clickRun(window.form());
     ASSERT_TRUE(script.waitUntilFinished());
     EXPECT_EQ(script.unexpected(), 0);
 

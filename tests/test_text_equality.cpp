@@ -1,5 +1,7 @@
 #include "platform/file_text.h"
 #include "platform/text_equality.h"
+#include "tests/support/byte_literals.h"
+#include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>
 #include <unicode/normalizer2.h>
@@ -13,13 +15,7 @@ using platform::caselessKey;
 using platform::decodeFileText;
 using platform::textsEqual;
 
-// Readable QString values in failure messages.
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace {
-
-template <qsizetype N>
-QByteArray bytes(const char (&data)[N]) { return QByteArray(data, N - 1); }
 
 // Two files' bytes, compared as the program compares them: decoded, then equal or not.
 struct PairCase {

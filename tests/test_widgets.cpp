@@ -8,6 +8,7 @@
 #include "platform/radio_group.h"
 #include "platform/status_panels.h"
 #include "platform/text_pane.h"
+#include "tests/support/active_window.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/temp_folder.h"
 
@@ -47,8 +48,7 @@ struct Handler {
 
 void showAndActivate(QWidget* widget) {
     widget->show();
-    widget->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(widget));
+    ASSERT_TRUE(makeActive(*widget));
 }
 
 }  // namespace

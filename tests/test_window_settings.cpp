@@ -15,12 +15,13 @@
 #include "platform/text_pane.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/run_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_trash.h"
+#include "tests/support/url_catcher.h"
 #include "tests/support/window_fixture.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -118,13 +119,6 @@ public:
 private:
     QString previous_;
 };
-
-TempFolder folderWith(const QMap<QString, QByteArray>& files) {
-    TempFolder folder;
-    for (auto it = files.cbegin(); it != files.cend(); ++it)
-        folder.write(it.key(), it.value());
-    return folder;
-}
 
 class WindowSettings : public ::testing::Test {
 protected:
@@ -416,7 +410,7 @@ TEST_F(WindowSettings, CloseRequestDuringARunStopsTheRunAndKeepsTheWindow) {
             QTimer::singleShot(0, question, [question] { answerNo(question); });
         });
         script.then("<Esc>");
-        QTest::mouseClick(window->Button1, Qt::LeftButton);
+        clickRun(window.form());
         ASSERT_TRUE(script.waitUntilFinished());
 
         EXPECT_FALSE(closed);
@@ -456,7 +450,7 @@ TEST_F(WindowSettings, SaveCommandDuringARunWritesTheControlsAndTheRunGoesOn) {
     });
     script.then("<Esc>");
     const QString placement = placementOf(window.form());
-    QTest::mouseClick(window->Button1, Qt::LeftButton);
+    clickRun(window.form());
     ASSERT_TRUE(script.waitUntilFinished());
 
     EXPECT_EQ(script.unexpected(), 0);
@@ -493,18 +487,6 @@ TEST_F(WindowSettings, SettingsPathThatCannotBeWrittenKeepsTheWindowOpen) {
     EXPECT_EQ(readSettingsFile().values,
               (Saved{placement, folder.path(), "*.*", "0", "0", "160", "160", "160"}.asFile()));
 }
-
-// Takes the file: addresses that the program hands to the desktop.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 TEST_F(WindowSettings, ExploreEntryOpensTheFolderOfTheFolderField) {
     const TempFolder folder = folderWith({{"a.eml", "A"}});
@@ -598,5 +580,3 @@ TEST_F(WindowSettings, DuplicatesListOpensTheRecycleBinOnADoubleClickAndFromItsP
 }
 
 }  // namespace
-
-#include "test_window_settings.moc"

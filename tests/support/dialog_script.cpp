@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
+#include <gtest/gtest.h>
 
 DialogScript::DialogScript() {
     QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
@@ -57,6 +58,22 @@ bool clickDialogButton(QWidget* dialog, const QString& caption) {
         }
     }
     return false;
+}
+
+std::function<void(QWidget*)> press(const QString& caption) {
+    return [caption](QWidget* box) {
+        if (!clickDialogButton(box, caption)) {
+            ADD_FAILURE() << "no button " << caption.toStdString() << " in the box: "
+                          << box->property("message").toString().toStdString();
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+    };
+}
+
+DialogScript& pressInTurn(DialogScript& script, const QStringList& answers) {
+    for (const QString& answer : answers)
+        answer.startsWith('<') ? script.then(answer) : script.then(press(answer));
+    return script;
 }
 
 void DialogScript::poll() {

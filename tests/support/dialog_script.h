@@ -55,3 +55,10 @@ private:
 bool clickDialogButton(QWidget* dialog, const QString& caption);
 // Reads what a box shows.
 SeenDialog describeDialog(QWidget* dialog);
+
+// An answer that presses the button with this caption. A box without it fails the test
+// and is closed with Esc, so that a run still comes to its end.
+std::function<void(QWidget*)> press(const QString& caption);
+// Adds the answers in turn: a caption is pressed as press() does, "<Esc>", "<Enter>" and
+// "<Close>" are done in the box as the script does them.
+DialogScript& pressInTurn(DialogScript& script, const QStringList& answers);

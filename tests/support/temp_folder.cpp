@@ -14,3 +14,21 @@ QString TempFolder::write(const QString& name, const QByteArray& bytes) const {
         qFatal("cannot write %s", qPrintable(path));
     return path;
 }
+
+TempFolder folderWith(const QMap<QString, QByteArray>& files) {
+    TempFolder folder;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        folder.write(it.key(), it.value());
+    return folder;
+}
+
+TempFolder folderOf(const QStringList& names) {
+    TempFolder folder;
+    for (const QString& name : names)
+        folder.write(name, name.toUtf8());
+    return folder;
+}
+
+QStringList filesIn(const TempFolder& folder) {
+    return QDir(folder.path()).entryList(QDir::Files | QDir::System, QDir::Name);
+}

@@ -1,7 +1,9 @@
 #pragma once
 // A temporary folder for one test, removed at the end.
 #include <QByteArray>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class TempFolder {
@@ -15,3 +17,10 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// A folder holding these files: name -> bytes.
+TempFolder folderWith(const QMap<QString, QByteArray>& files);
+// A folder of these files, each holding its own name.
+TempFolder folderOf(const QStringList& names);
+// The names of the files in the folder (no folders), in name order.
+QStringList filesIn(const TempFolder& folder);

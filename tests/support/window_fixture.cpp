@@ -3,9 +3,11 @@
 #include "krel/krel_ini.h"
 #include "platform/application.h"
 #include "platform/file_list_box.h"
+#include "tests/support/active_window.h"
 
 #include <QFile>
 #include <QTest>
+#include <gtest/gtest.h>
 
 void removeSettingsFile() { QFile::remove(GetIniPath()); }
 
@@ -27,4 +29,16 @@ OpenWindow::~OpenWindow() {
     removeSettingsFile();
 }
 
+std::unique_ptr<OpenWindow> openActive(const QString& folder, const QMap<QString, QString>& settings) {
+    auto window = std::make_unique<OpenWindow>(folder, settings);
+    EXPECT_TRUE(makeActive(window->form()));
+    return window;
+}
+
 QStringList listItems(const platform::FileListBox* list) { return list->items(); }
+
+void clickItem(platform::FileListBox* list, const QString& name) {
+    const int row = list->items().indexOf(name);
+    ASSERT_GE(row, 0) << name.toStdString() << " is not listed";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+}

@@ -19,8 +19,14 @@ private:
     std::unique_ptr<TForm1> form_;
 };
 
+// The window open on a folder, with these settings as OpenWindow takes them, and active.
+std::unique_ptr<OpenWindow> openActive(const QString& folder, const QMap<QString, QString>& settings = {});
+
 // Removes the test program's settings file.
 void removeSettingsFile();
 
 // Texts of a file list's items.
 QStringList listItems(const class platform::FileListBox* list);
+
+// Clicks the row of a file list that holds this name; a name not listed fails the test.
+void clickItem(platform::FileListBox* list, const QString& name);

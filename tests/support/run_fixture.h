@@ -1,0 +1,25 @@
+#pragma once
+// A comparison run on the real window: the settings that choose how it runs, the click
+// that starts it, and a fixture with a folder to run on and the test trash for its moves.
+#include "app/unit1.h"
+#include "tests/support/temp_folder.h"
+
+#include <QMap>
+#include <QString>
+#include <gtest/gtest.h>
+
+constexpr int kFirstCharacter = 1;  // "Modéré (ABC...)": candidates share the first character
+constexpr int kEveryFile = 2;       // "Approfondi (...)": every file is a candidate
+
+// The settings of a run, for OpenWindow: scan mode, automatic mode and the folder list's mask.
+QMap<QString, QString> runSettings(int scanMode, bool automatic, const QString& mask = QString());
+
+// Clicks the run button, which starts a run or asks to stop the one under way.
+void clickRun(TForm1& form);
+
+// A folder to run on; the test trash is set before the test moves anything.
+class RunTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    TempFolder folder;
+};
