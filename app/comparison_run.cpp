@@ -10,7 +10,6 @@
 #include "platform/file_identity.h"
 #include "platform/file_list_box.h"
 #include "platform/file_text.h"
-#include "platform/folder_listing.h"
 #include "platform/gauge.h"
 #include "platform/message_dialog.h"
 #include "platform/radio_group.h"
@@ -24,6 +23,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -69,25 +69,17 @@ QString duplicateQuestion(const QString& caption, const QString& candidate) {
 
 // --- The candidate list of a pass --------------------------------------------------
 
-int ComparisonRun::CandidateList::positionOf(const QString& name) const {
-    const int rank = index->rank(name);
-    if (rank < 0)
-        return -1;
-    // The listing is in rank order.
-    const auto found = std::lower_bound(listing.begin(), listing.end(), rank,
-                                        [this](const QString& item, int r) { return index->rank(item) < r; });
-    return found != listing.end() && *found == name ? int(found - listing.begin()) : -1;
-}
-
 bool ComparisonRun::CandidateList::contains(const QString& name) const {
-    return name != reference && positionOf(name) >= 0 && matcher->matches(name);
+    return name != reference && index->presentAt(name, pass) && matcher->matches(name);
 }
 
 QStringList ComparisonRun::CandidateList::names(const QSet<QString>& moved) const {
     QStringList result;
     switch (shape) {
     case Shape::All:
-        result = listing;
+        for (const QString& name : index->rankedNames())
+            if (index->presentAt(name, pass))
+                result.append(name);
         break;
     case Shape::Prefix: {
         result = index->namesWithPrefix(upperPrefix);
@@ -106,10 +98,10 @@ QStringList ComparisonRun::CandidateList::names(const QSet<QString>& moved) cons
     return result;
 }
 
-std::optional<QString> ComparisonRun::CandidateList::lastBefore(int position, const QSet<QString>& moved) const {
+std::optional<QString> ComparisonRun::CandidateList::lastBefore(int rank, const QSet<QString>& moved) const {
     const QStringList candidates = names(moved);
     for (auto it = candidates.crbegin(); it != candidates.crend(); ++it)
-        if (positionOf(*it) < position)
+        if (index->rank(*it) < rank)
             return *it;
     return std::nullopt;
 }
@@ -165,7 +157,7 @@ void ComparisonRun::runPasses() {
     folding_ = platform::userCaseFolding();
     index_ = std::make_unique<RunIndex>(folder_, folding_);
     // Every file's key is read once, up front; the window stays alive meanwhile.
-    index_->cover(currentListing(), [this] {
+    index_->refresh([this] {
         messagePoint();
         return !StopRequested;
     });
@@ -223,17 +215,17 @@ bool ComparisonRun::loadReference(const QString& reference) {
 }
 
 bool ComparisonRun::buildCandidates(const QString& reference) {
+    index_->refresh([] { return !StopRequested; });
     auto list = std::make_shared<CandidateList>();
     list->index = index_.get();
-    list->listing = currentListing();
-    index_->cover(list->listing, [] { return !StopRequested; });
+    list->pass = index_->beginPass();
     list->mask = candidateMask(reference, form_->RadioGroup1->itemIndex());
     list->matcher.emplace(list->mask);
     list->reference = reference;
     const QString prefix = list->mask.chopped(1);
     if (prefix.isEmpty()) {
         list->shape = CandidateList::Shape::All;
-        list->listedCount = int(list->listing.size());
+        list->listedCount = index_->presentCount();
     } else if (!prefix.contains(QLatin1Char('*')) && !prefix.contains(QLatin1Char('?')) &&
                !prefix.contains(QLatin1Char(';'))) {
         list->shape = CandidateList::Shape::Prefix;
@@ -242,8 +234,8 @@ bool ComparisonRun::buildCandidates(const QString& reference) {
     } else {
         // A refill tests every name: a blank alternative fails the first name reaching it.
         try {
-            for (const QString& name : std::as_const(list->listing))
-                if (list->matcher->matches(name))
+            for (const QString& name : index_->rankedNames())
+                if (index_->presentAt(name, list->pass) && list->matcher->matches(name))
                     list->otherMatches.append(name);
         } catch (...) {
             shown_.candidates.reset();
@@ -252,7 +244,7 @@ bool ComparisonRun::buildCandidates(const QString& reference) {
         }
         list->listedCount = int(list->otherMatches.size());
     }
-    list->referenceListed = list->positionOf(reference) >= 0 && list->matcher->matches(reference);
+    list->referenceListed = index_->presentAt(reference, list->pass) && list->matcher->matches(reference);
     candidates_ = list;
     shown_.candidates = list;
     shown_.failedMask.clear();
@@ -268,29 +260,27 @@ bool ComparisonRun::walkCandidates(bool automatic) {
     std::optional<platform::TextKey> key = index_->keyOf(referenceName);
     if (!key)
         key = platform::caselessKey(referenceText(), folding_);
-    QList<int> positions;
-    for (const QString& name : index_->namesThatMayMatch(*key)) {
-        const int position = candidates_->positionOf(name);
-        if (position >= 0 && candidates_->contains(name))
-            positions.append(position);
-    }
-    std::sort(positions.begin(), positions.end(), std::greater<int>());
+    QList<int> ranks;
+    for (const QString& name : index_->namesThatMayMatch(*key))
+        if (candidates_->contains(name))
+            ranks.append(index_->rank(name));
+    std::sort(ranks.begin(), ranks.end(), std::greater<int>());
 
-    int below = int(candidates_->listing.size());
-    auto nextPosition = positions.cbegin();
+    int below = INT_MAX;
+    auto nextRank = ranks.cbegin();
     while (true) {
         std::optional<QString> name;
         if (StopRequested) {
             name = candidates_->lastBefore(below, movedThisPass_);
         } else {
-            while (nextPosition != positions.cend() && *nextPosition >= below)
-                ++nextPosition;
-            if (nextPosition != positions.cend())
-                name = candidates_->listing[*nextPosition];
+            while (nextRank != ranks.cend() && *nextRank >= below)
+                ++nextRank;
+            if (nextRank != ranks.cend())
+                name = index_->rankedNames()[*nextRank];
         }
         if (!name)
             break;
-        below = candidates_->positionOf(*name);
+        below = index_->rank(*name);
         const CandidateOutcome outcome = handleCandidate(*name, automatic);
         if (outcome == CandidateOutcome::Cancelled)
             return false;
@@ -345,7 +335,6 @@ ComparisonRun::CandidateOutcome ComparisonRun::handleCandidate(const QString& na
 bool ComparisonRun::moveToRecycleBin(const QString& name, const QString& path) {
     if (!SendToRecycleBin(path))
         return false;
-    platform::noteFileRemoved(folder_, name);
     index_->forget(name);
     movedThisPass_.insert(name);
     return true;
@@ -355,14 +344,6 @@ const QString& ComparisonRun::referenceText() {
     if (!referenceText_)
         referenceText_ = platform::readFileText(referencePath_);
     return *referenceText_;
-}
-
-QStringList ComparisonRun::currentListing() {
-    try {
-        return platform::listFolderFiles(folder_);
-    } catch (const platform::AppError&) {
-        return {};  // the folder went away: nothing is listed
-    }
 }
 
 QString ComparisonRun::filePath(const QString& name) const {

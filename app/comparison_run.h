@@ -30,11 +30,11 @@ public:
 
 private:
     // What a file-backed pane shows: a file's text, nothing, or what it showed before.
-    // The candidate list of one pass: the folder's listing when the pass began, filtered
-    // by the pass's mask, without the reference.
+    // The candidate list of one pass: the folder's files when the pass began that its
+    // mask matches, without the reference.
     struct CandidateList {
         const RunIndex* index = nullptr;
-        QStringList listing;  // in rank order
+        int pass = 0;
         QString mask;
         std::optional<platform::NameMask> matcher;
         QString reference;
@@ -46,13 +46,12 @@ private:
         bool referenceListed = false;
 
         bool empty() const { return listedCount - (referenceListed ? 1 : 0) == 0; }
-        int positionOf(const QString& name) const;  // in the listing; -1 when not there
         bool contains(const QString& name) const;
         // The candidates in order; moved: names moved since the pass began, which the
-        // index no longer holds but the list still does.
+        // index's prefixes no longer hold but the list still does.
         QStringList names(const QSet<QString>& moved) const;
-        // The candidate nearest below a listing position.
-        std::optional<QString> lastBefore(int position, const QSet<QString>& moved) const;
+        // The candidate nearest below a rank.
+        std::optional<QString> lastBefore(int rank, const QSet<QString>& moved) const;
     };
 
     // What a pane shows: a file's text, nothing, what it showed before, or the text of
@@ -89,7 +88,6 @@ private:
     bool moveToRecycleBin(const QString& name, const QString& path);
     const QString& referenceText();
 
-    QStringList currentListing();
     // A point where the window may handle its events: it does, at the screen's pace.
     void messagePoint();
     void showState();

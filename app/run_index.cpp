@@ -2,8 +2,11 @@
 
 #include "platform/app_error.h"
 #include "platform/file_text.h"
+#include "platform/folder_listing.h"
 
 #include <QDir>
+#include <QFile>
+#include <sys/stat.h>
 
 RunIndex::RunIndex(QString folder, platform::CaseFolding folding)
     : folder_(std::move(folder)), folding_(folding) {}
@@ -12,18 +15,29 @@ size_t platform::qHash(const TextKey& key, size_t seed) {
     return qHashMulti(seed, key.hash, key.length);
 }
 
-void RunIndex::cover(const QStringList& listing, const std::function<bool()>& keepGoing) {
-    if (!listing.isSharedWith(lastCovered_)) {
-        // A listing that only lost the names this run moved keeps every rank; any other
-        // change (a name added or removed by someone else) ranks the listing anew.
-        if (lastCovered_.isEmpty() || listing.size() != presentCount_)
-            assignRanks(listing);
-        lastCovered_ = listing;
-        presentCount_ = int(listing.size());
+RunIndex::FolderState RunIndex::folderState() const {
+    struct stat status {};
+    if (::stat(QFile::encodeName(folder_).constData(), &status) != 0)
+        return {};
+    return {status.st_dev, status.st_ino, status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec};
+}
+
+void RunIndex::refresh(const std::function<bool()>& keepGoing) {
+    const FolderState state = folderState();
+    if (!(state == knownState_) || knownState_.modifiedNs < 0) {
+        // Taken before the listing, so that a change while it is read shows next time.
+        knownState_ = state;
+        QStringList listing;
+        try {
+            listing = platform::listFolderFiles(folder_);
+        } catch (const platform::AppError&) {
+            // The folder went away: nothing is listed.
+        }
+        assignRanks(listing);
     }
     if (notRead_.isEmpty())
         return;
-    for (const QString& name : listing) {
+    for (const QString& name : std::as_const(ranked_)) {
         if (notRead_.isEmpty() || !keepGoing())
             return;
         if (notRead_.contains(name))
@@ -32,20 +46,27 @@ void RunIndex::cover(const QStringList& listing, const std::function<bool()>& ke
 }
 
 void RunIndex::assignRanks(const QStringList& listing) {
-    prefixes_.rebuild(listing);
+    // Names no longer listed are gone from the next pass on.
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->goneFromPass == INT_MAX)
+            it->goneFromPass = pass_ + 1;
     for (int i = 0; i < listing.size(); ++i) {
-        auto found = entries_.find(listing[i]);
-        if (found == entries_.end()) {
-            entries_.insert(listing[i], Entry{i, std::nullopt});
-            notRead_.insert(listing[i]);
-        } else {
-            found->rank = i;
-            if (found->forgotten) {  // back in the folder: its text is read anew
-                found->forgotten = false;
-                notRead_.insert(listing[i]);
+        Entry& entry = entries_[listing[i]];
+        if (entry.rank < 0 || entry.goneFromPass <= pass_) {
+            // New, or back in the folder: its text is read anew.
+            if (entry.key) {
+                namesByKey_[*entry.key].removeAll(listing[i]);
+                entry.key.reset();
             }
+            unreadable_.remove(listing[i]);
+            notRead_.insert(listing[i]);
         }
+        entry.rank = i;
+        entry.goneFromPass = INT_MAX;
     }
+    ranked_ = listing;
+    presentCount_ = int(listing.size());
+    prefixes_.rebuild(listing);
 }
 
 void RunIndex::keyFile(const QString& name) {
@@ -59,6 +80,11 @@ void RunIndex::keyFile(const QString& name) {
         // A pass reaches it in its turn and meets the same error there.
         unreadable_.insert(name);
     }
+}
+
+bool RunIndex::presentAt(const QString& name, int pass) const {
+    const auto found = entries_.constFind(name);
+    return found != entries_.cend() && found->rank >= 0 && found->goneFromPass > pass;
 }
 
 int RunIndex::rank(const QString& name) const { return entries_.value(name).rank; }
@@ -78,11 +104,11 @@ QStringList RunIndex::namesThatMayMatch(const platform::TextKey& key) const {
 }
 
 void RunIndex::forget(const QString& name) {
-    // The name keeps its rank: the pass under way still holds it in its listing.
     auto entry = entries_.find(name);
-    if (entry == entries_.end() || entry->forgotten)
+    if (entry == entries_.end() || entry->goneFromPass != INT_MAX)
         return;
-    entry->forgotten = true;
+    // Still in the listing of the pass under way; gone from the next one.
+    entry->goneFromPass = pass_ + 1;
     --presentCount_;
     prefixes_.remove(name);
     if (entry->key) {
@@ -96,4 +122,6 @@ void RunIndex::forget(const QString& name) {
     }
     notRead_.remove(name);
     unreadable_.remove(name);
+    // The move changed the folder: this run knows what it changed.
+    knownState_ = folderState();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What a comparison run keeps of the folder's files between passes: each name's place
-// in the listing order, and the key of its text, read once per run.
+// in the listing order, the pass from which on it is gone, and the key of its text,
+// read once per run.
 #include "app/prefix_index.h"
 #include "platform/text_equality.h"
 
@@ -8,8 +9,10 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <climits>
 #include <functional>
 #include <optional>
+#include <sys/types.h>
 
 namespace platform {
 size_t qHash(const TextKey& key, size_t seed = 0);
@@ -19,13 +22,22 @@ class RunIndex {
 public:
     RunIndex(QString folder, platform::CaseFolding folding);
 
-    // Gives every name of listing a rank in the listing's order and, while keepGoing()
-    // holds, the key of its text. Cheap when listing is the one covered last, less the
-    // names this run forgot.
-    void cover(const QStringList& listing, const std::function<bool()>& keepGoing);
+    // Brings the index up to the folder: it is listed again only when it changed
+    // otherwise than by this run's own moves. Then keys the names not read yet, while
+    // keepGoing() holds.
+    void refresh(const std::function<bool()>& keepGoing);
 
-    // The name's place in the listing order; names of one listing compare as they stand.
+    // Starts a pass: the names present now are its listing. Returns the pass's number.
+    int beginPass() { return ++pass_; }
+    // Whether the name was in the folder when that pass began.
+    bool presentAt(const QString& name, int pass) const;
+
+    // The name's place in the listing order; -1 for a name never listed.
     int rank(const QString& name) const;
+    // Every name ranked, in rank order, gone or not.
+    const QStringList& rankedNames() const { return ranked_; }
+    // How many names are in the folder now.
+    int presentCount() const { return presentCount_; }
 
     // The key of the name's text, when it could be read.
     std::optional<platform::TextKey> keyOf(const QString& name) const;
@@ -34,7 +46,7 @@ public:
     // those whose key is not known (unreadable, or not read yet).
     QStringList namesThatMayMatch(const platform::TextKey& key) const;
 
-    // A file this run moved away.
+    // A file this run moved away during the current pass.
     void forget(const QString& name);
 
     // The names present now that begin with upperPrefix once upper-cased, and how many.
@@ -42,22 +54,31 @@ public:
     QStringList namesWithPrefix(const QString& upperPrefix) const { return prefixes_.names(upperPrefix); }
 
 private:
+    struct FolderState {
+        dev_t device = 0;
+        ino_t inode = 0;
+        long long modifiedNs = -1;
+        bool operator==(const FolderState&) const = default;
+    };
+    FolderState folderState() const;
     void assignRanks(const QStringList& listing);
     void keyFile(const QString& name);
 
     struct Entry {
         int rank = -1;
         std::optional<platform::TextKey> key;
-        bool forgotten = false;
+        int goneFromPass = INT_MAX;  // the first pass whose listing lacks it
     };
 
     QString folder_;
     platform::CaseFolding folding_;
+    FolderState knownState_;
+    int pass_ = 0;
     QHash<QString, Entry> entries_;
+    QStringList ranked_;
+    int presentCount_ = 0;
+    PrefixIndex prefixes_;
     QHash<platform::TextKey, QStringList> namesByKey_;
     QSet<QString> notRead_;     // no key tried yet
     QSet<QString> unreadable_;  // could not be read when tried
-    QStringList lastCovered_;
-    int presentCount_ = 0;  // names of the last listing covered, less those forgotten
-    PrefixIndex prefixes_;
 };

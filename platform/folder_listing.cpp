@@ -124,20 +124,4 @@ QStringList listFolderFiles(const QString& folder) {
     return readFolder(folder, key);
 }
 
-void noteFileRemoved(const QString& folder, const QString& name) {
-    const auto cached = cache().find(cacheKey(folder));
-    if (cached == cache().end())
-        return;
-    // The removal itself changed the folder's time. Taking the new time keeps the
-    // listing for the next refill; a change by another program within the same tick
-    // as the removal would then go unseen until the folder changes again.
-    struct stat folderStat;
-    if (!cached->names.removeOne(name) || !statFolder(folder, folderStat) || folderStat.st_ino != cached->inode ||
-        folderStat.st_dev != cached->device) {
-        cache().erase(cached);
-        return;
-    }
-    cached->modifiedNs = nanoseconds(folderStat.st_mtim);
-}
-
 }  // namespace platform

@@ -18,8 +18,4 @@ void requireFolder(const QString& path);
 // granularity). Raises EInOutError when the folder cannot be read.
 QStringList listFolderFiles(const QString& folder);
 
-// Tells the cache that this program removed name from folder (a move to the trash),
-// so the next listing need not read the folder again.
-void noteFileRemoved(const QString& folder, const QString& name);
-
 }  // namespace platform

@@ -164,37 +164,4 @@ TEST(FolderListingCache, RereadsAFolderWhoseTimeChanged) {
     EXPECT_EQ(listFolderFiles(folder.path()), QStringList{});
 }
 
-TEST(FolderListingCache, OwnRemovalKeepsTheListing) {
-    TempFolder folder;
-    for (const char* name : {"a.txt", "b.txt", "c.txt"})
-        folder.write(name, "x");
-    setModificationTime(folder.path(), anHourAgo());
-    EXPECT_EQ(listFolderFiles(folder.path()), (QStringList{"a.txt", "b.txt", "c.txt"}));
-
-    ASSERT_TRUE(QFile::remove(folder.filePath("b.txt")));
-    noteFileRemoved(folder.path(), "b.txt");
-    const timespec afterRemoval = modificationTime(folder.path());
-    // Proof that the folder is not read again: a file slipped in without a time change
-    // does not show.
-    folder.write("unseen.txt", "u");
-    setModificationTime(folder.path(), afterRemoval);
-    EXPECT_EQ(listFolderFiles(folder.path()), (QStringList{"a.txt", "c.txt"}));
-
-    // Any later change of the folder is seen.
-    folder.write("d.txt", "d");
-    EXPECT_EQ(listFolderFiles(folder.path()), (QStringList{"a.txt", "c.txt", "d.txt", "unseen.txt"}));
-}
-
-TEST(FolderListingCache, RemovalOfAnUnlistedNameDropsTheListing) {
-    TempFolder folder;
-    folder.write("a.txt", "a");
-    setModificationTime(folder.path(), anHourAgo());
-    EXPECT_EQ(listFolderFiles(folder.path()), QStringList{"a.txt"});
-    folder.write("new.txt", "n");
-    folder.write("other.txt", "o");
-    ASSERT_TRUE(QFile::remove(folder.filePath("other.txt")));
-    noteFileRemoved(folder.path(), "other.txt");
-    EXPECT_EQ(listFolderFiles(folder.path()), (QStringList{"a.txt", "new.txt"}));
-}
-
 }  // namespace
