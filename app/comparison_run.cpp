@@ -77,10 +77,7 @@ QStringList ComparisonRun::CandidateList::names(const QSet<QString>& moved) cons
     QStringList result;
     switch (shape) {
     case Shape::All:
-        for (const QString& name : index->rankedNames())
-            if (index->presentAt(name, pass))
-                result.append(name);
-        break;
+        return index->namesPresentAt(pass, reference);
     case Shape::Prefix: {
         result = index->namesWithPrefix(upperPrefix);
         for (const QString& name : moved)

@@ -9,9 +9,10 @@ class PrefixIndex {
 public:
     // The names of a listing; their places in it give the order of names().
     void rebuild(const QStringList& listing);
+    // A name gone from the folder; its slot stays, marked, so that removing costs little.
     void remove(const QString& name);
 
-    // How many names, upper-cased, begin with upperPrefix.
+    // How many names present, upper-cased, begin with upperPrefix.
     int count(const QString& upperPrefix) const;
     // Those names, in the listing order.
     QStringList names(const QString& upperPrefix) const;
@@ -21,9 +22,13 @@ private:
         QString upper;
         QString name;
         int rank;
+        bool gone = false;
     };
-    std::pair<std::vector<Entry>::const_iterator, std::vector<Entry>::const_iterator> range(
-        const QString& upperPrefix) const;
+    // The slots [first, last) of the names that begin with upperPrefix.
+    std::pair<size_t, size_t> range(const QString& upperPrefix) const;
+    // Present names in the slots before end (a Fenwick tree over the slots).
+    int presentBefore(size_t end) const;
 
     std::vector<Entry> entries_;  // by upper-cased name
+    std::vector<int> presentTree_;
 };

@@ -46,25 +46,31 @@ void RunIndex::refresh(const std::function<bool()>& keepGoing) {
 }
 
 void RunIndex::assignRanks(const QStringList& listing) {
-    // Names no longer listed are gone from the next pass on.
-    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+    // Names no longer listed are gone from the next pass on, and lose their rank.
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         if (it->goneFromPass == INT_MAX)
             it->goneFromPass = pass_ + 1;
+        it->rank = -1;
+    }
     for (int i = 0; i < listing.size(); ++i) {
-        Entry& entry = entries_[listing[i]];
-        if (entry.rank < 0 || entry.goneFromPass <= pass_) {
-            // New, or back in the folder: its text is read anew.
-            if (entry.key) {
-                namesByKey_[*entry.key].removeAll(listing[i]);
-                entry.key.reset();
+        auto entry = entries_.find(listing[i]);
+        if (entry == entries_.end()) {
+            entry = entries_.insert(listing[i], Entry());
+            notRead_.insert(listing[i]);
+        } else if (entry->goneFromPass <= pass_ || (!entry->key && !unreadable_.contains(listing[i]))) {
+            // Back in the folder (or after this run moved it away): its text is read anew.
+            if (entry->key) {
+                namesByKey_[*entry->key].removeAll(listing[i]);
+                entry->key.reset();
             }
             unreadable_.remove(listing[i]);
             notRead_.insert(listing[i]);
         }
-        entry.rank = i;
-        entry.goneFromPass = INT_MAX;
+        entry->rank = i;
+        entry->goneFromPass = INT_MAX;
     }
     ranked_ = listing;
+    goneFromPassByRank_.assign(listing.size(), INT_MAX);
     presentCount_ = int(listing.size());
     prefixes_.rebuild(listing);
 }
@@ -85,6 +91,15 @@ void RunIndex::keyFile(const QString& name) {
 bool RunIndex::presentAt(const QString& name, int pass) const {
     const auto found = entries_.constFind(name);
     return found != entries_.cend() && found->rank >= 0 && found->goneFromPass > pass;
+}
+
+QStringList RunIndex::namesPresentAt(int pass, const QString& except) const {
+    QStringList names;
+    names.reserve(presentCount_ + 1);
+    for (size_t i = 0; i < goneFromPassByRank_.size(); ++i)
+        if (goneFromPassByRank_[i] > pass && ranked_[qsizetype(i)] != except)
+            names.append(ranked_[qsizetype(i)]);
+    return names;
 }
 
 int RunIndex::rank(const QString& name) const { return entries_.value(name).rank; }
@@ -109,6 +124,7 @@ void RunIndex::forget(const QString& name) {
         return;
     // Still in the listing of the pass under way; gone from the next one.
     entry->goneFromPass = pass_ + 1;
+    goneFromPassByRank_[size_t(entry->rank)] = entry->goneFromPass;
     --presentCount_;
     prefixes_.remove(name);
     if (entry->key) {

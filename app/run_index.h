@@ -12,6 +12,7 @@
 #include <climits>
 #include <functional>
 #include <optional>
+#include <vector>
 #include <sys/types.h>
 
 namespace platform {
@@ -36,6 +37,8 @@ public:
     int rank(const QString& name) const;
     // Every name ranked, in rank order, gone or not.
     const QStringList& rankedNames() const { return ranked_; }
+    // The names in the folder when that pass began, in rank order, but one.
+    QStringList namesPresentAt(int pass, const QString& except) const;
     // How many names are in the folder now.
     int presentCount() const { return presentCount_; }
 
@@ -76,6 +79,7 @@ private:
     int pass_ = 0;
     QHash<QString, Entry> entries_;
     QStringList ranked_;
+    std::vector<int> goneFromPassByRank_;  // as the entries hold it, for a quick walk
     int presentCount_ = 0;
     PrefixIndex prefixes_;
     QHash<platform::TextKey, QStringList> namesByKey_;
