@@ -79,12 +79,14 @@ QStringList ComparisonRun::CandidateList::names(const QSet<QString>& moved) cons
     case Shape::All:
         return index->namesPresentAt(pass, reference);
     case Shape::Prefix: {
-        result = index->namesWithPrefix(upperPrefix);
-        for (const QString& name : moved)
-            if (matcher->matches(name))
-                result.append(name);
-        std::sort(result.begin(), result.end(),
-                  [this](const QString& a, const QString& b) { return index->rank(a) < index->rank(b); });
+        result = index->namesWithPrefix(upperPrefix);  // in rank order
+        for (const QString& name : moved) {
+            if (!matcher->matches(name))
+                continue;
+            const auto at = std::lower_bound(result.begin(), result.end(), index->rank(name),
+                                             [this](const QString& listed, int rank) { return index->rank(listed) < rank; });
+            result.insert(at, name);
+        }
         break;
     }
     case Shape::Other:
