@@ -30,16 +30,6 @@ namespace {
 // The window handles its events at most this often during a run (milliseconds).
 constexpr qint64 kEventInterval = 20;
 
-QString currentExceptionMessage() {
-    try {
-        throw;
-    } catch (const platform::AppError& error) {
-        return error.message();
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    }
-}
-
 QString duplicateQuestion(const QString& caption, const QString& candidate) {
     const QString equals(40, QLatin1Char('='));
     const QString hyphens(40, QLatin1Char('-'));
@@ -186,14 +176,14 @@ bool ComparisonRun::runPass(int index) {
         hasReference_ = loadReference(reference);
         messagePoint();
     } catch (...) {
-        showLoadError(QStringLiteral("ERREUR 346 COMPARERExecute : Appel de Charge1"), currentExceptionMessage());
+        showLoadError(QStringLiteral("ERREUR 346 COMPARERExecute : Appel de Charge1"), platform::currentExceptionMessage());
     }
     bool hasCandidates = false;
     try {
         hasCandidates = buildCandidates(reference);
         messagePoint();
     } catch (...) {
-        showLoadError(QStringLiteral("ERREUR 354  COMPARERExecute : Appel de Charge2"), currentExceptionMessage());
+        showLoadError(QStringLiteral("ERREUR 354  COMPARERExecute : Appel de Charge2"), platform::currentExceptionMessage());
     }
     shown_.caption = reference;
 

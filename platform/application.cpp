@@ -70,7 +70,9 @@ QString messageOf(const std::exception_ptr& error) {
 
 }  // namespace
 
-void showCurrentException() { showExceptionBox(messageOf(innermost(std::current_exception()))); }
+QString currentExceptionMessage() { return messageOf(innermost(std::current_exception())); }
+
+void showCurrentException() { showExceptionBox(currentExceptionMessage()); }
 
 void runGuarded(const std::function<void()>& fn) {
     try {

@@ -23,6 +23,9 @@ QString withClosingFullStop(const QString& message);
 // The exception box: the application's title, the error icon, one OK button.
 void showExceptionBox(const QString& message);
 
+// The message of the exception currently being handled (call from a catch block).
+QString currentExceptionMessage();
+
 // Shows the exception currently being handled (call from a catch block).
 void showCurrentException();
 
