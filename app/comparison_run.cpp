@@ -145,12 +145,6 @@ void ComparisonRun::runPasses() {
     folder_ = f.JvFileListBox1->directory();
     folding_ = platform::userCaseFolding();
     index_ = std::make_unique<RunIndex>(folder_, folding_);
-    // Every file's key is read once, up front; the window stays alive meanwhile.
-    index_->refresh([this] {
-        messagePoint();
-        return !StopRequested;
-    });
-
     for (int i = f.JvFileListBox1->count() - 1; i >= 0; --i) {
         if (!runPass(i))
             return;  // cancelled from the duplicate question
@@ -204,7 +198,11 @@ bool ComparisonRun::loadReference(const QString& reference) {
 }
 
 bool ComparisonRun::buildCandidates(const QString& reference) {
-    index_->refresh([] { return !StopRequested; });
+    // The first pass reads every file's key; the window stays alive meanwhile.
+    index_->refresh([this] {
+        messagePoint();
+        return !StopRequested;
+    });
     auto list = std::make_shared<CandidateList>();
     list->index = index_.get();
     list->pass = index_->beginPass();
@@ -237,7 +235,9 @@ bool ComparisonRun::buildCandidates(const QString& reference) {
     candidates_ = list;
     shown_.candidates = list;
     shown_.failedMask.clear();
+    // A refill leaves no candidate selected.
     shown_.selectedCandidate.clear();
+    shown_.selectFirstCandidate = false;
     return true;
 }
 

@@ -1,10 +1,12 @@
 // The real run on the real window, against a plain model of the run, on random folders.
 #include "app/unit1.h"
 #include "platform/file_list_box.h"
+#include "platform/file_text.h"
 #include "platform/folder_listing.h"
 #include "platform/name_collation.h"
 #include "platform/sorted_list_box.h"
 #include "platform/status_panels.h"
+#include "platform/text_pane.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/run_fixture.h"
@@ -100,12 +102,26 @@ void checkRunMatchesModel(unsigned seed, int fileCount, int scanMode, bool autom
     window->chk_BEEP->setChecked(false);
     DialogScript script;
     script.then("OK");
-    for (int i = 0; i < expected.questions.size(); ++i)
-        script.then(caption(i < answers.size() ? answers[i] : QLatin1Char('Y')));
+    // Behind each question the window shows the pair asked about: the candidate selected
+    // and in its pane, the reference's name as the caption.
+    int windowsOutOfStep = 0;
+    for (int i = 0; i < expected.questions.size(); ++i) {
+        const QString answer = caption(i < answers.size() ? answers[i] : QLatin1Char('Y'));
+        const auto [reference, candidate] = expected.questions[i];
+        script.then([&, answer, reference, candidate](QWidget* box) {
+            TForm1& form = window.form();
+            const int selected = form.JvFileListBox2->itemIndex();
+            if (form.windowTitle() != reference || selected < 0 || form.JvFileListBox2->item(selected) != candidate ||
+                form.Memo2->text() != platform::decodeFileText(random.files.value(candidate)))
+                ++windowsOutOfStep;
+            press(answer)(box);
+        });
+    }
     script.then("OK");
     clickRun(window.form());
     ASSERT_TRUE(script.waitUntilFinished());
     EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(windowsOutOfStep, 0);
 
     // The questions, in order: line 13 names the reference, line 15 the candidate.
     QList<QPair<QString, QString>> asked;
