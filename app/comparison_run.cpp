@@ -111,28 +111,28 @@ void ComparisonRun::execute() {
     f.gauge1->setMaxValue(f.JvFileListBox1->count());
     f.Panel_GAUGE->show();
     f.lockInputsForRun(true);
-    shown_ = ShownState();
-    onScreen_ = ShownState();
     // Whatever box opens during the run finds the window as the run stands.
     platform::setBeforeMessageBoxHook([this] { showState(); });
 
-    const auto backToIdle = [&f] {
+    const auto backToIdle = [this, &f] {
+        showState();
         platform::setBeforeMessageBoxHook(nullptr);
         f.Panel_GAUGE->hide();
         f.Button1->setText(QStringLiteral("Comparer"));
         f.lockInputsForRun(false);
+        // Nothing of the run outlives it: its lists point into its index.
+        shown_ = ShownState();
+        onScreen_ = ShownState();
+        candidates_.reset();
+        index_.reset();
     };
     try {
         runPasses();
     } catch (...) {
-        showState();
         backToIdle();
-        index_.reset();
         throw;
     }
-    showState();
     backToIdle();
-    index_.reset();
 
     platform::processMessages();
     const QString elapsed = platform::formatElapsedTime(clock_.elapsed());
