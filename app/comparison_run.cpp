@@ -87,6 +87,17 @@ QStringList ComparisonRun::CandidateList::names(const QSet<QString>& moved) cons
     return result;
 }
 
+QString ComparisonRun::CandidateList::first(const QSet<QString>& moved) const {
+    // Shown at every repaint: "*" looks no further than the first names of the folder.
+    if (shape == Shape::All) {
+        for (const QString& name : index->rankedNames())
+            if (name != reference && index->presentAt(name, pass))
+                return name;
+        return QString();
+    }
+    return names(moved).value(0);
+}
+
 std::optional<QString> ComparisonRun::CandidateList::lastBefore(int rank, const QSet<QString>& moved) const {
     const QStringList candidates = names(moved);
     for (auto it = candidates.crbegin(); it != candidates.crend(); ++it)
@@ -362,7 +373,7 @@ void ComparisonRun::showPane(platform::TextPane* pane, const PaneSource& source)
         pane->clearText();
         return;
     case PaneSource::FirstCandidate: {
-        const QString first = source.list->names(source.moved).value(0);
+        const QString first = source.list->first(source.moved);
         if (first.isEmpty() || source.moved.contains(first)) {
             pane->clearText();
             return;

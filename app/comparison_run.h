@@ -50,8 +50,9 @@ private:
         // The candidates in order; moved: names moved since the pass began, which the
         // index's prefixes no longer hold but the list still does.
         QStringList names(const QSet<QString>& moved) const;
-        // The candidate nearest below a rank.
+        // The candidate nearest below a rank, and the first candidate.
         std::optional<QString> lastBefore(int rank, const QSet<QString>& moved) const;
+        QString first(const QSet<QString>& moved) const;
     };
 
     // What a pane shows: a file's text, nothing, what it showed before, or the text of
