@@ -1,7 +1,6 @@
 #include "app/run_index.h"
 
 #include "platform/app_error.h"
-#include "platform/file_text.h"
 #include "platform/folder_listing.h"
 
 #include <QDir>
@@ -37,12 +36,17 @@ void RunIndex::refresh(const std::function<bool()>& keepGoing) {
     }
     if (notRead_.isEmpty())
         return;
+    QStringList names;
+    QStringList paths;
     for (const QString& name : std::as_const(ranked_)) {
-        if (notRead_.isEmpty() || !keepGoing())
-            return;
-        if (notRead_.contains(name))
-            keyFile(name);
+        if (notRead_.contains(name)) {
+            names.append(name);
+            paths.append(QDir(folder_).filePath(name));
+        }
     }
+    const std::vector<FileKey> keys = readFileKeys(paths, folding_, keepGoing);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        noteKey(names[i], keys[size_t(i)]);
 }
 
 void RunIndex::assignRanks(const QStringList& listing) {
@@ -75,17 +79,20 @@ void RunIndex::assignRanks(const QStringList& listing) {
     prefixes_.rebuild(listing);
 }
 
-void RunIndex::keyFile(const QString& name) {
-    notRead_.remove(name);
-    try {
-        const QString text = platform::readFileText(QDir(folder_).filePath(name));
-        const platform::TextKey key = platform::caselessKey(text, folding_);
-        entries_[name].key = key;
-        namesByKey_[key].append(name);
-    } catch (const platform::AppError&) {
+void RunIndex::noteKey(const QString& name, const FileKey& key) {
+    switch (key.state) {
+    case FileKey::State::NotRead:
+        return;
+    case FileKey::State::Read:
+        entries_[name].key = key.key;
+        namesByKey_[key.key].append(name);
+        break;
+    case FileKey::State::Unreadable:
         // A pass reaches it in its turn and meets the same error there.
         unreadable_.insert(name);
+        break;
     }
+    notRead_.remove(name);
 }
 
 bool RunIndex::presentAt(const QString& name, int pass) const {

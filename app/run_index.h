@@ -2,6 +2,7 @@
 // What a comparison run keeps of the folder's files between passes: each name's place
 // in the listing order, the pass from which on it is gone, and the key of its text,
 // read once per run.
+#include "app/file_keys.h"
 #include "app/prefix_index.h"
 #include "platform/text_equality.h"
 
@@ -24,8 +25,8 @@ public:
     RunIndex(QString folder, platform::CaseFolding folding);
 
     // Brings the index up to the folder: it is listed again only when it changed
-    // otherwise than by this run's own moves. Then keys the names not read yet, while
-    // keepGoing() holds.
+    // otherwise than by this run's own moves. Then keys the names not read yet (on
+    // every core), calling keepGoing() every few milliseconds, until it returns false.
     void refresh(const std::function<bool()>& keepGoing);
 
     // Starts a pass: the names present now are its listing. Returns the pass's number.
@@ -65,7 +66,7 @@ private:
     };
     FolderState folderState() const;
     void assignRanks(const QStringList& listing);
-    void keyFile(const QString& name);
+    void noteKey(const QString& name, const FileKey& key);
 
     struct Entry {
         int rank = -1;

@@ -1,6 +1,8 @@
-// Speed of the two steps every message of a mailbox goes through: decoding its bytes into
-// its file text, and the caseless key of that text. Prints MB/s of input bytes.
+// Speed of what a message of a mailbox goes through: decoding its bytes into its file
+// text, the caseless key of that text, and the key taken straight from the bytes, as a
+// run takes it. Prints MB/s of input bytes.
 #include "platform/file_text.h"
+#include "platform/file_text_key.h"
 #include "platform/text_equality.h"
 
 #include <QByteArray>
@@ -63,6 +65,7 @@ void measure(const char* label, const QList<QByteArray>& mailbox) {
 
     qint64 decodeTime = std::numeric_limits<qint64>::max();
     qint64 keyTime = std::numeric_limits<qint64>::max();
+    qint64 fileKeyTime = std::numeric_limits<qint64>::max();
     uint64_t checksum = 0;
     for (int round = 0; round < 3; ++round) {
         QList<QString> texts;
@@ -73,12 +76,17 @@ void measure(const char* label, const QList<QByteArray>& mailbox) {
         decodeTime = std::min(decodeTime, timer.nsecsElapsed());
 
         timer.restart();
-        for (const QString& text : texts) checksum ^= platform::caselessKey(text, platform::CaseFolding::Default).hash;
+        for (const QString& text : texts) checksum += platform::caselessKey(text, platform::CaseFolding::Default).hash;
         keyTime = std::min(keyTime, timer.nsecsElapsed());
+
+        timer.restart();
+        for (const QByteArray& message : mailbox)
+            checksum += platform::fileTextKey(message, platform::CaseFolding::Default).hash;
+        fileKeyTime = std::min(fileKeyTime, timer.nsecsElapsed());
     }
-    std::printf("%s: %lld messages, %.1f MB: decodeFileText %.0f MB/s, caselessKey %.0f MB/s (%016llx)\n", label,
+    std::printf("%s: %lld messages, %.1f MB: decodeFileText %.0f MB/s, caselessKey %.0f MB/s, fileTextKey %.0f MB/s (%016llx)\n", label,
                 static_cast<long long>(mailbox.size()), bytes / 1e6, megabytesPerSecond(bytes, decodeTime),
-                megabytesPerSecond(bytes, keyTime), static_cast<unsigned long long>(checksum));
+                megabytesPerSecond(bytes, keyTime), megabytesPerSecond(bytes, fileKeyTime), static_cast<unsigned long long>(checksum));
 }
 
 }  // namespace

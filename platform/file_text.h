@@ -10,6 +10,9 @@ namespace platform {
 
 QString decodeFileText(const QByteArray& bytes);
 
+// Reads the file whole, as it stands; fails as readFileText does.
+QByteArray readFileBytes(const QString& path);
+
 // Reads the file whole and decodes it. A file that cannot be opened or read raises
 // EFOpenError: Impossible d'ouvrir le fichier "<path>". <the system's reason>
 QString readFileText(const QString& path);

@@ -1,6 +1,7 @@
 #include "platform/text_equality.h"
 
 #include "platform/user_locale.h"
+#include "platform/utf8_sequence.h"
 
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
@@ -67,6 +68,8 @@ icu::UnicodeString icuCanonicalCaselessForm(const char16_t* units, qsizetype cou
 // character and the characters after it that are not. Most pieces are a single character,
 // whose form comes from a table built with ICU on first use; the others go to ICU whole.
 
+}  // namespace
+
 struct CharForm {
     static constexpr int kMaxUnits = 4;
     std::array<char16_t, kMaxUnits> units{};
@@ -117,6 +120,8 @@ const CharForms& charForms(CaseFolding folding) {
     static const CharForms turkicForms(CaseFolding::Turkic);
     return folding == CaseFolding::Turkic ? turkicForms : defaultForms;
 }
+
+namespace {
 
 // Feeds sink.units(units, count) with the canonical caseless form of text, in order. Before
 // each piece, sink.skipAscii(s, from, size) may take a run of ASCII characters at once and
@@ -170,6 +175,14 @@ quint64 lowerAsciiLanes(quint64 word) {
     return word | (upper >> 2);
 }
 
+// Eight ASCII bytes, A-Z lowered.
+quint64 lowerAsciiBytes(quint64 word) {
+    const quint64 atLeastA = word + utf8::kEachByte(0x80 - 'A');
+    const quint64 beyondZ = word + utf8::kEachByte(0x80 - 'Z' - 1);
+    const quint64 upper = atLeastA & ~beyondZ & utf8::kEachByte(0x80);
+    return word | (upper >> 2);
+}
+
 bool hasLaneEqualTo(quint64 word, char16_t unit) {
     const quint64 diff = word ^ kLanes(unit);
     return ((diff - kLanes(1)) & ~diff & kLanes(0x8000)) != 0;
@@ -201,67 +214,24 @@ private:
     QString form_;
 };
 
-// A 64-bit hash of a UTF-16 sequence taken four units (one 64-bit word) at a time, whatever
-// pieces the sequence arrives in, so that a run of ASCII goes in a word at once.
-class KeyHasher {
-public:
-    explicit KeyHasher(CaseFolding folding) : turkic_(folding == CaseFolding::Turkic) {}
+// Feeds the key's hash with the form, a run of ASCII four units at a time.
+struct KeySink {
+    UnitHash& hash;
+    bool turkic;
 
     qsizetype skipAscii(const char16_t* s, qsizetype from, qsizetype size, const CharForms& forms) {
         qsizetype i = from;
         // The unit after the four must start a piece: a combining mark belongs with them.
         while (i + 4 <= size && (i + 4 == size || s[i + 4] < 0x80 || forms[s[i + 4]].startsPiece)) {
             const quint64 word = loadFourUnits(s + i);
-            if ((word & kLanes(0xFF80)) || (turkic_ && hasLaneEqualTo(word, u'I'))) break;
-            addWord(lowerAsciiLanes(word));
+            if ((word & kLanes(0xFF80)) || (turkic && hasLaneEqualTo(word, u'I'))) break;
+            hash.addLanes(lowerAsciiLanes(word), 4);
             i += 4;
         }
         return i;
     }
 
-    void units(const char16_t* s, qsizetype count) {
-        for (qsizetype i = 0; i < count; ++i) {
-            pending_ |= quint64(s[i]) << (16 * filled_);
-            if (++filled_ == 4) {
-                mixWord(pending_);
-                pending_ = 0;
-                filled_ = 0;
-            }
-        }
-        length_ += count;
-    }
-
-    TextKey finish() {
-        if (filled_ > 0) mixWord(pending_);
-        // The final mix spreads every bit of the state over the whole hash.
-        quint64 h = hash_ ^ quint64(length_);
-        h ^= h >> 33;
-        h *= 0xFF51AFD7ED558CCDull;
-        h ^= h >> 33;
-        h *= 0xC4CEB9FE1A85EC53ull;
-        h ^= h >> 33;
-        return TextKey{h, length_};
-    }
-
-private:
-    // Four units at once, after the filled_ units already pending.
-    void addWord(quint64 word) {
-        if (filled_ == 0) {
-            mixWord(word);
-        } else {
-            mixWord(pending_ | word << (16 * filled_));
-            pending_ = word >> (64 - 16 * filled_);
-        }
-        length_ += 4;
-    }
-
-    void mixWord(quint64 word) { hash_ = std::rotl((hash_ ^ word) * 0x9E3779B97F4A7C15ull, 29); }
-
-    bool turkic_;
-    quint64 hash_ = 0x243F6A8885A308D3ull;
-    quint64 pending_ = 0;
-    int filled_ = 0;
-    int64_t length_ = 0;
+    void units(const char16_t* s, qsizetype count) { hash.addUnits(s, count); }
 };
 
 }  // namespace
@@ -286,9 +256,79 @@ bool textsEqual(const QString& a, const QString& b, CaseFolding folding) {
 bool textsEqual(const QString& a, const QString& b) { return textsEqual(a, b, userCaseFolding()); }
 
 TextKey caselessKey(const QString& text, CaseFolding folding) {
-    KeyHasher hasher(folding);
-    forEachCanonicalPiece(text, folding, hasher);
-    return hasher.finish();
+    UnitHash hash;
+    KeySink sink{hash, folding == CaseFolding::Turkic};
+    forEachCanonicalPiece(text, folding, sink);
+    return hash.finish();
+}
+
+TextKey UnitHash::finish() const {
+    quint64 h = hash_;
+    if (filled_ > 0) h = std::rotl((h ^ pending_) * 0x9E3779B97F4A7C15ull, 29);
+    // The final mix spreads every bit of the state over the whole hash.
+    h ^= quint64(length_);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return TextKey{h, length_};
+}
+
+CaselessKeyBuilder::CaselessKeyBuilder(CaseFolding folding) : folding_(folding), forms_(charForms(folding)) {}
+
+void CaselessKeyBuilder::addAscii(const uchar* bytes, qsizetype count) {
+    if (count == 0) return;
+    closePiece();
+    // All but the last go eight at a time, A-Z lowered in place (under Turkic folding, an
+    // I one by one); the last stays open, for the marks that may follow it.
+    UnitHash hash = hash_;
+    const auto addEight = [&hash, this](quint64 eight, int count) {
+        if (folding_ == CaseFolding::Turkic && utf8::bytesEqualTo(eight, 'I')) {
+            for (int i = 0; i < count; ++i, eight >>= 8)
+                hash.addLanes(foldAscii(char16_t(eight & 0xFF), CaseFolding::Turkic), 1);
+            return;
+        }
+        const quint64 lowered = lowerAsciiBytes(eight);
+        hash.addLanes(utf8::widenFourBytes(lowered & 0xFFFFFFFFull), std::min(count, 4));
+        if (count > 4) hash.addLanes(utf8::widenFourBytes(lowered >> 32), count - 4);
+    };
+    const qsizetype closed = count - 1;
+    qsizetype i = 0;
+    for (; i + 8 <= closed; i += 8)
+        addEight(qFromLittleEndian<quint64>(bytes + i), 8);
+    const int rest = int(closed - i);
+    if (rest > 0 && closed >= 8) {
+        // The last eight bytes, those already taken shifted out.
+        addEight(qFromLittleEndian<quint64>(bytes + closed - 8) >> (8 * (8 - rest)), rest);
+    } else {
+        for (; i < closed; ++i)
+            hash.addLanes(foldAscii(bytes[i], folding_), 1);
+    }
+    hash_ = hash;
+    piece_.append(bytes[closed]);
+}
+
+void CaselessKeyBuilder::addUnit(char16_t unit) {
+    if (forms_[unit].startsPiece) closePiece();
+    piece_.append(unit);
+}
+
+void CaselessKeyBuilder::closePiece() {
+    if (piece_.isEmpty()) return;
+    const CharForm& single = forms_[piece_[0]];
+    if (piece_.size() == 1 && single.startsPiece) {
+        hash_.addUnits(single.units.data(), single.length);
+    } else {
+        const icu::UnicodeString form = icuCanonicalCaselessForm(piece_.constData(), piece_.size(), folding_);
+        hash_.addUnits(form.getBuffer(), form.length());
+    }
+    piece_.clear();
+}
+
+TextKey CaselessKeyBuilder::finish() {
+    closePiece();
+    return hash_.finish();
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 // dotted I under a Turkish or Azeri locale. Letter case and canonically equivalent
 // forms are ignored; nothing else is (no character is dropped).
 #include <QString>
+#include <QVarLengthArray>
+#include <bit>
 #include <cstdint>
 
 namespace platform {
@@ -26,5 +28,60 @@ struct TextKey {
     friend bool operator==(const TextKey&, const TextKey&) = default;
 };
 TextKey caselessKey(const QString& text, CaseFolding folding);
+
+class CharForms;
+
+// A 64-bit hash of UTF-16 units, taken four units (one word) at a time whatever parts
+// they come in, so that a run of ASCII goes in a word at once.
+class UnitHash {
+public:
+    // Up to four units, the first in the lowest lane; the lanes above are zero.
+    void addLanes(uint64_t units, int count) {
+        const int before = filled_;
+        pending_ |= units << (16 * before);
+        filled_ += count;
+        length_ += count;
+        if (filled_ >= 4) {
+            mix(pending_);
+            filled_ -= 4;
+            pending_ = filled_ > 0 ? units >> (16 * (4 - before)) : 0;
+        }
+    }
+    void addUnits(const char16_t* units, qsizetype count) {
+        for (qsizetype i = 0; i < count; ++i)
+            addLanes(units[i], 1);
+    }
+    TextKey finish() const;
+
+private:
+    void mix(uint64_t fourUnits) { hash_ = std::rotl((hash_ ^ fourUnits) * 0x9E3779B97F4A7C15ull, 29); }
+
+    uint64_t hash_ = 0x243F6A8885A308D3ull;
+    uint64_t pending_ = 0;  // the units not mixed yet
+    int filled_ = 0;
+    int64_t length_ = 0;
+};
+
+// The key of a text given a character at a time: caselessKey(text) without the text ever
+// held whole.
+class CaselessKeyBuilder {
+public:
+    explicit CaselessKeyBuilder(CaseFolding folding);
+
+    // Characters below 0x80, a byte each, as they stand (line breaks are not changed).
+    void addAscii(const uchar* bytes, qsizetype count);
+    // The text's next UTF-16 unit.
+    void addUnit(char16_t unit);
+    TextKey finish();
+
+private:
+    void closePiece();
+
+    CaseFolding folding_;
+    const CharForms& forms_;
+    UnitHash hash_;
+    // The piece under way: a character and the marks after it, which may change its form.
+    QVarLengthArray<char16_t, 16> piece_;
+};
 
 }  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+// The keys of many files' texts, read on every core at once. The calling thread stays in
+// charge: it calls keepGoing() every few milliseconds (to keep the window alive) and, once
+// that returns false, no further file is begun.
+#include "platform/text_equality.h"
+
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+struct FileKey {
+    enum class State { NotRead, Read, Unreadable } state = State::NotRead;
+    platform::TextKey key;  // when Read
+};
+
+// One result a path, in the paths' order.
+std::vector<FileKey> readFileKeys(const QStringList& paths, platform::CaseFolding folding,
+                                  const std::function<bool()>& keepGoing);
