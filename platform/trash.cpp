@@ -1,5 +1,7 @@
 #include "platform/trash.h"
 
+#include "platform/home_trash.h"
+
 #include <QFile>
 #include <sys/stat.h>
 
@@ -35,6 +37,12 @@ TrashResult moveToTrash(const QString& path) {
         return result;
     }
     const QByteArray localPath = QFile::encodeName(path);
+    // The home trash takes most files with a single rename; GIO takes the rest (other file
+    // systems) and says why a move fails.
+    if (moveToHomeTrash(localPath)) {
+        result.moved = true;
+        return result;
+    }
     GFile* file = g_file_new_for_path(localPath.constData());
     GError* error = nullptr;
     const bool trashed = g_file_trash(file, nullptr, &error);

@@ -1,5 +1,6 @@
 #pragma once
-// The desktop trash, through GIO (freedesktop.org trash specification).
+// The desktop trash (freedesktop.org trash specification): the user's home trash for files
+// on its file system, GIO for the others.
 #include <QString>
 
 namespace platform {
@@ -10,8 +11,8 @@ struct TrashResult {
 };
 
 // Moves one file to the trash. Never deletes: where no trash can take the file, it
-// stays where it is and the result says why. Moved only when GIO reports success and
-// nothing is left at the path afterwards.
+// stays where it is and the result says why. Moved only once the file has left its
+// path for the trash.
 TrashResult moveToTrash(const QString& path);
 
 // Opens "trash:///" with the desktop's default handler; false when there is none.
