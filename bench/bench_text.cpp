@@ -1,6 +1,7 @@
 // Speed of what a message of a mailbox goes through: decoding its bytes into its file
-// text, the caseless key of that text, and the key taken straight from the bytes, as a
-// run takes it. Prints MB/s of input bytes.
+// text, the caseless key of that text, the key taken straight from the bytes, as a run
+// takes it, and the comparison with a copy in other letter case. Prints MB/s of input
+// bytes.
 #include "platform/file_text.h"
 #include "platform/file_text_key.h"
 #include "platform/text_equality.h"
@@ -66,6 +67,9 @@ void measure(const char* label, const QList<QByteArray>& mailbox) {
     qint64 decodeTime = std::numeric_limits<qint64>::max();
     qint64 keyTime = std::numeric_limits<qint64>::max();
     qint64 fileKeyTime = std::numeric_limits<qint64>::max();
+    qint64 equalTime = std::numeric_limits<qint64>::max();
+    QList<QString> upperCopies;
+    for (const QByteArray& message : mailbox) upperCopies.append(platform::decodeFileText(message).toUpper());
     uint64_t checksum = 0;
     for (int round = 0; round < 3; ++round) {
         QList<QString> texts;
@@ -83,10 +87,15 @@ void measure(const char* label, const QList<QByteArray>& mailbox) {
         for (const QByteArray& message : mailbox)
             checksum += platform::fileTextKey(message, platform::CaseFolding::Default).hash;
         fileKeyTime = std::min(fileKeyTime, timer.nsecsElapsed());
+
+        timer.restart();
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            checksum += platform::textsEqual(texts[i], upperCopies[i], platform::CaseFolding::Default);
+        equalTime = std::min(equalTime, timer.nsecsElapsed());
     }
-    std::printf("%s: %lld messages, %.1f MB: decodeFileText %.0f MB/s, caselessKey %.0f MB/s, fileTextKey %.0f MB/s (%016llx)\n", label,
+    std::printf("%s: %lld messages, %.1f MB: decodeFileText %.0f MB/s, caselessKey %.0f MB/s, fileTextKey %.0f MB/s, textsEqual %.0f MB/s (%016llx)\n", label,
                 static_cast<long long>(mailbox.size()), bytes / 1e6, megabytesPerSecond(bytes, decodeTime),
-                megabytesPerSecond(bytes, keyTime), megabytesPerSecond(bytes, fileKeyTime), static_cast<unsigned long long>(checksum));
+                megabytesPerSecond(bytes, keyTime), megabytesPerSecond(bytes, fileKeyTime), megabytesPerSecond(bytes, equalTime), static_cast<unsigned long long>(checksum));
 }
 
 }  // namespace

@@ -123,29 +123,6 @@ const CharForms& charForms(CaseFolding folding) {
 
 namespace {
 
-// Feeds sink.units(units, count) with the canonical caseless form of text, in order. Before
-// each piece, sink.skipAscii(s, from, size) may take a run of ASCII characters at once and
-// return where it stopped.
-template <typename Sink>
-void forEachCanonicalPiece(QStringView text, CaseFolding folding, Sink& sink) {
-    const CharForms& forms = charForms(folding);
-    const char16_t* s = text.utf16();
-    const qsizetype size = text.size();
-    qsizetype i = 0;
-    while ((i = sink.skipAscii(s, i, size, forms)) < size) {
-        qsizetype end = i + 1;
-        while (end < size && !forms[s[end]].startsPiece) ++end;
-        const CharForm& form = forms[s[i]];
-        if (end == i + 1 && form.startsPiece) {
-            sink.units(form.units.data(), form.length);
-        } else {
-            const icu::UnicodeString pieceForm = icuCanonicalCaselessForm(s + i, end - i, folding);
-            sink.units(pieceForm.getBuffer(), pieceForm.length());
-        }
-        i = end;
-    }
-}
-
 // ---- ASCII ------------------------------------------------------------------------------------
 
 constexpr quint64 kLanes(quint64 lane) { return lane * 0x0001000100010001ull; }
@@ -156,23 +133,17 @@ quint64 loadFourUnits(const char16_t* s) {
     return word;
 }
 
-bool isAscii(QStringView text) {
-    const char16_t* s = text.utf16();
-    const qsizetype size = text.size();
-    qsizetype i = 0;
-    for (; i + 4 <= size; i += 4)
-        if (loadFourUnits(s + i) & kLanes(0xFF80)) return false;
-    for (; i < size; ++i)
-        if (s[i] >= 0x80) return false;
-    return true;
-}
-
 // Four ASCII units, A-Z lowered.
 quint64 lowerAsciiLanes(quint64 word) {
     const quint64 atLeastA = word + kLanes(0x80 - 'A');
     const quint64 beyondZ = word + kLanes(0x80 - 'Z' - 1);
     const quint64 upper = atLeastA & ~beyondZ & kLanes(0x80);
     return word | (upper >> 2);
+}
+
+bool hasLaneEqualTo(quint64 word, char16_t unit) {
+    const quint64 diff = word ^ kLanes(unit);
+    return ((diff - kLanes(1)) & ~diff & kLanes(0x8000)) != 0;
 }
 
 // Eight ASCII bytes, A-Z lowered.
@@ -183,56 +154,96 @@ quint64 lowerAsciiBytes(quint64 word) {
     return word | (upper >> 2);
 }
 
-bool hasLaneEqualTo(quint64 word, char16_t unit) {
-    const quint64 diff = word ^ kLanes(unit);
-    return ((diff - kLanes(1)) & ~diff & kLanes(0x8000)) != 0;
-}
-
 char16_t foldAscii(char16_t c, CaseFolding folding) {
     if (c < u'A' || c > u'Z') return c;
     if (c == u'I' && folding == CaseFolding::Turkic) return u'\u0131';
     return char16_t(c + 32);
 }
 
-bool asciiTextsEqual(QStringView a, QStringView b, CaseFolding folding) {
-    if (a.size() != b.size()) return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (foldAscii(a.utf16()[i], folding) != foldAscii(b.utf16()[i], folding)) return false;
-    return true;
-}
+// ---- Reading the form ---------------------------------------------------------------------
 
-// ---- Sinks --------------------------------------------------------------------------------
-
-class FormBuilder {
+// The canonical caseless form of a text, a part at a time: a run of ASCII characters
+// folded, or the form of one piece. A part stays valid until the next is read.
+class FormReader {
 public:
-    explicit FormBuilder(qsizetype expectedSize) { form_.reserve(expectedSize + expectedSize / 8); }
-    qsizetype skipAscii(const char16_t*, qsizetype from, qsizetype, const CharForms&) { return from; }
-    void units(const char16_t* s, qsizetype count) { form_.append(reinterpret_cast<const QChar*>(s), count); }
-    QString take() { return std::move(form_); }
+    FormReader(QStringView text, CaseFolding folding)
+        : s_(text.utf16()), size_(text.size()), folding_(folding), forms_(charForms(folding)) {}
 
-private:
-    QString form_;
-};
-
-// Feeds the key's hash with the form, a run of ASCII four units at a time.
-struct KeySink {
-    UnitHash& hash;
-    bool turkic;
-
-    qsizetype skipAscii(const char16_t* s, qsizetype from, qsizetype size, const CharForms& forms) {
-        qsizetype i = from;
-        // The unit after the four must start a piece: a combining mark belongs with them.
-        while (i + 4 <= size && (i + 4 == size || s[i + 4] < 0x80 || forms[s[i + 4]].startsPiece)) {
-            const quint64 word = loadFourUnits(s + i);
-            if ((word & kLanes(0xFF80)) || (turkic && hasLaneEqualTo(word, u'I'))) break;
-            hash.addLanes(lowerAsciiLanes(word), 4);
-            i += 4;
+    // False at the end of the text.
+    bool next(QStringView& part) {
+        if (at_ >= size_) return false;
+        if (const qsizetype run = asciiRun(); run > 0) {
+            foldAsciiRun(run);
+            at_ += run;
+            part = QStringView(folded_.data(), run);
+            return true;
         }
-        return i;
+        const qsizetype start = at_;
+        while (++at_ < size_ && !forms_[s_[at_]].startsPiece) {}
+        const CharForm& single = forms_[s_[start]];
+        if (at_ == start + 1 && single.startsPiece) {
+            part = QStringView(single.units.data(), single.length);
+        } else {
+            pieceForm_ = icuCanonicalCaselessForm(s_ + start, at_ - start, folding_);
+            part = QStringView(pieceForm_.getBuffer(), pieceForm_.length());
+        }
+        return true;
     }
 
-    void units(const char16_t* s, qsizetype count) { hash.addUnits(s, count); }
+private:
+    static constexpr qsizetype kRunUnits = 256;
+
+    // How many ASCII characters from at_ on make pieces of their own: the last one of the
+    // run joins the piece of a mark that follows it.
+    qsizetype asciiRun() const {
+        const qsizetype limit = std::min(size_ - at_, kRunUnits);
+        qsizetype n = 0;
+        while (n + 4 <= limit && !(loadFourUnits(s_ + at_ + n) & kLanes(0xFF80))) n += 4;
+        while (n < limit && s_[at_ + n] < 0x80) ++n;
+        if (n > 0 && at_ + n < size_ && !forms_[s_[at_ + n]].startsPiece) --n;
+        return n;
+    }
+
+    // Four at a time, but under Turkic folding, where I leaves ASCII.
+    void foldAsciiRun(qsizetype run) {
+        qsizetype k = 0;
+        for (; k + 4 <= run; k += 4) {
+            const quint64 word = loadFourUnits(s_ + at_ + k);
+            if (folding_ == CaseFolding::Turkic && hasLaneEqualTo(word, u'I')) break;
+            const quint64 lowered = lowerAsciiLanes(word);
+            std::memcpy(folded_.data() + k, &lowered, sizeof lowered);
+        }
+        for (; k < run; ++k)
+            folded_[k] = foldAscii(s_[at_ + k], folding_);
+    }
+
+    const char16_t* s_;
+    qsizetype size_;
+    qsizetype at_ = 0;
+    CaseFolding folding_;
+    const CharForms& forms_;
+    std::array<char16_t, kRunUnits> folded_;
+    icu::UnicodeString pieceForm_;
 };
+
+// Whether two texts have the same form, read side by side up to the first difference.
+bool sameForms(QStringView a, QStringView b, CaseFolding folding) {
+    FormReader readerA(a, folding);
+    FormReader readerB(b, folding);
+    QStringView partA;
+    QStringView partB;
+    bool moreA = true;
+    bool moreB = true;
+    while (true) {
+        while (partA.isEmpty() && (moreA = readerA.next(partA))) {}
+        while (partB.isEmpty() && (moreB = readerB.next(partB))) {}
+        if (!moreA || !moreB) return !moreA && !moreB;
+        const qsizetype common = std::min(partA.size(), partB.size());
+        if (partA.first(common) != partB.first(common)) return false;
+        partA = partA.sliced(common);
+        partB = partB.sliced(common);
+    }
+}
 
 }  // namespace
 
@@ -242,23 +253,25 @@ CaseFolding userCaseFolding() {
 }
 
 QString canonicalCaselessForm(const QString& text, CaseFolding folding) {
-    FormBuilder builder(text.size());
-    forEachCanonicalPiece(text, folding, builder);
-    return builder.take();
+    QString form;
+    form.reserve(text.size() + text.size() / 8);
+    FormReader reader(text, folding);
+    for (QStringView part; reader.next(part);)
+        form.append(part);
+    return form;
 }
 
 bool textsEqual(const QString& a, const QString& b, CaseFolding folding) {
-    if (a == b) return true;
-    if (isAscii(a) && isAscii(b)) return asciiTextsEqual(a, b, folding);
-    return canonicalCaselessForm(a, folding) == canonicalCaselessForm(b, folding);
+    return a == b || sameForms(a, b, folding);
 }
 
 bool textsEqual(const QString& a, const QString& b) { return textsEqual(a, b, userCaseFolding()); }
 
 TextKey caselessKey(const QString& text, CaseFolding folding) {
     UnitHash hash;
-    KeySink sink{hash, folding == CaseFolding::Turkic};
-    forEachCanonicalPiece(text, folding, sink);
+    FormReader reader(text, folding);
+    for (QStringView part; reader.next(part);)
+        hash.addUnits(part.utf16(), part.size());
     return hash.finish();
 }
 

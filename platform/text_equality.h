@@ -48,7 +48,12 @@ public:
         }
     }
     void addUnits(const char16_t* units, qsizetype count) {
-        for (qsizetype i = 0; i < count; ++i)
+        qsizetype i = 0;
+        for (; i + 4 <= count; i += 4)
+            addLanes(uint64_t(units[i]) | uint64_t(units[i + 1]) << 16 | uint64_t(units[i + 2]) << 32 |
+                         uint64_t(units[i + 3]) << 48,
+                     4);
+        for (; i < count; ++i)
             addLanes(units[i], 1);
     }
     TextKey finish() const;

@@ -4,10 +4,12 @@
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>
+#include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
 #include <optional>
+#include <random>
 
 using namespace Qt::StringLiterals;
 using platform::CaseFolding;
@@ -90,7 +92,8 @@ QString referenceForm(const QString& text, CaseFolding folding) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
     icu::UnicodeString form = nfd->normalize(icu::UnicodeString(false, text.utf16(), int32_t(text.size())), status);
-    if (folding == CaseFolding::Turkic) form.findAndReplace(u"I\u0307", u"i");  // Turkish lowering of dotted I
+    // Turkish lowering takes I with a dot above (marks below may stand between) to i.
+    if (folding == CaseFolding::Turkic) form.toLower(icu::Locale("tr"));
     form.foldCase(folding == CaseFolding::Turkic ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT);
     form = nfd->normalize(form, status);
     EXPECT_TRUE(U_SUCCESS(status));
@@ -111,6 +114,41 @@ TEST(CanonicalCaselessForm, MatchesIcuOverTheWholeText) {
         for (CaseFolding folding : {CaseFolding::Default, CaseFolding::Turkic})
             EXPECT_EQ(platform::canonicalCaselessForm(text, folding), referenceForm(text, folding))
                 << text.toStdString() << " turkic=" << (folding == CaseFolding::Turkic);
+}
+
+// Random texts of the pieces where a shortcut could part from ICU: ASCII runs of every
+// length and case (I and i among them), marks after ASCII and after letters, letters whose
+// form is longer, stray bytes and astral characters. Each text is compared with a variant
+// in which letters change case and precomposed letters are spelled out.
+TEST(CanonicalCaselessForm, MatchesIcuOnRandomTexts) {
+    const QString fragments[] = {
+        u"a"_s, u"I"_s, u"i"_s, u"Z"_s, u"Objet : "_s, u"RE: Facture MARS 2019 "_s, u"\r\n"_s, u"\0"_s,
+        u"\u00E9"_s, u"\u00C9"_s, u"\u0301"_s, u"\u0323"_s, u"\u0307"_s, u"\u0130"_s, u"\u0131"_s,
+        u"\u00DF"_s, u"\u212A"_s, u"\u03A3"_s, u"\U0001F600"_s, u"\xDCE9"_s, u"\u1F8A"_s,
+    };
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> count(0, 30);
+    std::uniform_int_distribution<int> pick(0, int(std::size(fragments)) - 1);
+    std::bernoulli_distribution flip(0.3);
+    for (int round = 0; round < 2000; ++round) {
+        QString text;
+        QString variant;
+        for (int n = count(random); n > 0; --n) {
+            const QString& fragment = fragments[pick(random)];
+            text += fragment;
+            const QString changed = flip(random) ? fragment.toUpper() : fragment.toLower();
+            variant += flip(random) ? changed.normalized(QString::NormalizationForm_D) : changed;
+        }
+        for (CaseFolding folding : {CaseFolding::Default, CaseFolding::Turkic}) {
+            const QString form = referenceForm(text, folding);
+            ASSERT_EQ(platform::canonicalCaselessForm(text, folding), form) << text.toStdString();
+            const bool equal = form == referenceForm(variant, folding);
+            ASSERT_EQ(textsEqual(text, variant, folding), equal) << text.toStdString() << " / " << variant.toStdString();
+            if (equal) {
+                ASSERT_EQ(caselessKey(text, folding), caselessKey(variant, folding)) << text.toStdString();
+            }
+        }
+    }
 }
 
 TEST(CaselessKey, AsciiTextAgreesWithTheGeneralPath) {
