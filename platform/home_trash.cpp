@@ -67,24 +67,27 @@ Claim writeInfoFile(const QByteArray& infoPath, const QByteArray& info) {
 }  // namespace
 
 bool moveToHomeTrash(const QByteArray& localPath) {
-    struct stat file;
-    if (!localPath.startsWith('/') || lstat(localPath.constData(), &file) != 0) return false;
+    if (!localPath.startsWith('/')) return false;
     const QByteArray trash = QByteArray(g_get_user_data_dir()) + "/Trash";
     const QByteArray files = trash + "/files/";
     const QByteArray infos = trash + "/info/";
-    if (!ensureFolder(trash) || !ensureFolder(files) || !ensureFolder(infos)) return false;
-    struct stat filesFolder;
-    if (stat(files.constData(), &filesFolder) != 0 || filesFolder.st_dev != file.st_dev) return false;
-
     const QByteArray fileName = localPath.mid(localPath.lastIndexOf('/') + 1);
     const QByteArray info = trashInfo(localPath);
+    bool foldersMade = false;
     for (int tryNumber = 1; tryNumber <= kMaxNameTries; ++tryNumber) {
         const QByteArray name = nameInTrash(fileName, tryNumber);
         const QByteArray infoPath = infos + name + ".trashinfo";
-        const Claim claim = writeInfoFile(infoPath, info);
+        Claim claim = writeInfoFile(infoPath, info);
+        if (claim == Claim::Failed && !foldersMade) {
+            // Most likely the trash is not there yet.
+            foldersMade = true;
+            if (!ensureFolder(trash) || !ensureFolder(files) || !ensureFolder(infos)) return false;
+            claim = writeInfoFile(infoPath, info);
+        }
         if (claim == Claim::NameTaken) continue;
         if (claim == Claim::Failed) return false;
-        // Never over a file already in the trash, even one without its information file.
+        // Never over a file already in the trash, even one without its information file. A
+        // file on another file system fails here (EXDEV): the caller's way takes it.
         if (renameat2(AT_FDCWD, localPath.constData(), AT_FDCWD, (files + name).constData(), RENAME_NOREPLACE) == 0)
             return true;
         const bool nameTaken = errno == EEXIST;

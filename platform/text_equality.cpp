@@ -319,21 +319,21 @@ void CaselessKeyBuilder::addAscii(const uchar* bytes, qsizetype count) {
             hash.addLanes(foldAscii(bytes[i], folding_), 1);
     }
     hash_ = hash;
-    piece_.append(bytes[closed]);
+    piece_.push_back(bytes[closed]);
 }
 
 void CaselessKeyBuilder::addUnit(char16_t unit) {
     if (forms_[unit].startsPiece) closePiece();
-    piece_.append(unit);
+    piece_.push_back(unit);
 }
 
 void CaselessKeyBuilder::closePiece() {
-    if (piece_.isEmpty()) return;
+    if (piece_.empty()) return;
     const CharForm& single = forms_[piece_[0]];
     if (piece_.size() == 1 && single.startsPiece) {
         hash_.addUnits(single.units.data(), single.length);
     } else {
-        const icu::UnicodeString form = icuCanonicalCaselessForm(piece_.constData(), piece_.size(), folding_);
+        const icu::UnicodeString form = icuCanonicalCaselessForm(piece_.data(), qsizetype(piece_.size()), folding_);
         hash_.addUnits(form.getBuffer(), form.length());
     }
     piece_.clear();

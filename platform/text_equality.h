@@ -4,9 +4,9 @@
 // dotted I under a Turkish or Azeri locale. Letter case and canonically equivalent
 // forms are ignored; nothing else is (no character is dropped).
 #include <QString>
-#include <QVarLengthArray>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -86,7 +86,7 @@ private:
     const CharForms& forms_;
     UnitHash hash_;
     // The piece under way: a character and the marks after it, which may change its form.
-    QVarLengthArray<char16_t, 16> piece_;
+    std::vector<char16_t> piece_;
 };
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -75,6 +77,27 @@ TEST_F(TrashTest, FileAlreadyInTheTrashWithoutInformationIsNotReplaced) {
     EXPECT_EQ(contentsOf(inTrash("doublon.2")), "nouveau");
     EXPECT_FALSE(QFileInfo::exists(testTrashFolder() + "/info/doublon.trashinfo"));
     EXPECT_TRUE(infoOf("doublon.2").contains("Path=" + path + "\n"));
+}
+
+TEST_F(TrashTest, FileOnAnotherFileSystemIsNeverLostNorHalfListed) {
+    QTemporaryDir elsewhere("/dev/shm/vantorel-trash-test-XXXXXX");
+    if (!elsewhere.isValid() || QStorageInfo(elsewhere.path()).device() == QStorageInfo(QDir::tempPath()).device())
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    const QString path = elsewhere.filePath("ailleurs.eml");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("texte");
+    file.close();
+
+    const platform::TrashResult result = moveToTrash(path);
+
+    // The home trash cannot take it with a rename; GIO's trash of that file system may.
+    EXPECT_EQ(result.moved, !QFileInfo::exists(path)) << result.reason.toStdString();
+    if (!result.moved) {
+        EXPECT_EQ(contentsOf(path), "texte");
+    }
+    EXPECT_EQ(QFileInfo::exists(testTrashFolder() + "/info/ailleurs.eml.trashinfo"),
+              QFileInfo::exists(inTrash("ailleurs.eml")));
 }
 
 TEST_F(TrashTest, FailureLeavesTheFileAndNoInformationFile) {
