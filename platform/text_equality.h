@@ -29,6 +29,7 @@ struct TextKey {
 };
 TextKey caselessKey(const QString& text, CaseFolding folding);
 
+// The forms of single characters, built on first use.
 class CharForms;
 
 // A 64-bit hash of UTF-16 units, taken four units (one word) at a time whatever parts
