@@ -319,24 +319,34 @@ void CaselessKeyBuilder::addAscii(const uchar* bytes, qsizetype count) {
             hash.addLanes(foldAscii(bytes[i], folding_), 1);
     }
     hash_ = hash;
-    piece_.push_back(bytes[closed]);
+    single_ = bytes[closed];
 }
 
 void CaselessKeyBuilder::addUnit(char16_t unit) {
-    if (forms_[unit].startsPiece) closePiece();
+    if (forms_[unit].startsPiece) {
+        closePiece();
+        single_ = unit;
+        return;
+    }
+    if (single_ >= 0) piece_.push_back(char16_t(single_));
+    single_ = -1;
     piece_.push_back(unit);
 }
 
 void CaselessKeyBuilder::closePiece() {
-    if (piece_.empty()) return;
-    const CharForm& single = forms_[piece_[0]];
-    if (piece_.size() == 1 && single.startsPiece) {
-        hash_.addUnits(single.units.data(), single.length);
-    } else {
+    if (single_ >= 0) {
+        if (single_ < 0x80) {
+            hash_.addLanes(foldAscii(char16_t(single_), folding_), 1);
+        } else {
+            const CharForm& form = forms_[char16_t(single_)];
+            hash_.addUnits(form.units.data(), form.length);
+        }
+        single_ = -1;
+    } else if (!piece_.empty()) {
         const icu::UnicodeString form = icuCanonicalCaselessForm(piece_.data(), qsizetype(piece_.size()), folding_);
         hash_.addUnits(form.getBuffer(), form.length());
+        piece_.clear();
     }
-    piece_.clear();
 }
 
 TextKey CaselessKeyBuilder::finish() {

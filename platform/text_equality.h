@@ -87,6 +87,8 @@ private:
     const CharForms& forms_;
     UnitHash hash_;
     // The piece under way: a character and the marks after it, which may change its form.
+    // While it is a single character, that one alone, in single_ (piece_ then empty).
+    int single_ = -1;
     std::vector<char16_t> piece_;
 };
 
