@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QHeaderView>
 #include <QScopedValueRollback>
 #include <optional>
 
@@ -87,14 +88,24 @@ public:
 }  // namespace
 
 FileListBox::FileListBox(bool showIcons, QWidget* parent)
-    : QListView(parent), model_(new FileListModel(showIcons, this)), directory_(QDir::currentPath()),
-      mask_(QStringLiteral("*")) {
+    : QTableView(parent), showIcons_(showIcons), model_(new FileListModel(showIcons, this)),
+      directory_(QDir::currentPath()), mask_(QStringLiteral("*")) {
     setModel(model_);
-    setUniformItemSizes(true);
+    // A list: one column as wide as the view, no headers, no grid, whole rows selected,
+    // and Tab leaves the list.
+    horizontalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     if (showIcons)
         setIconSize(QSize(16, 16));
+    fitRowsToFont();
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FileListBox::selectionModelChanged);
     refill();
 }
@@ -200,7 +211,7 @@ void FileListBox::mousePressEvent(QMouseEvent* event) {
     }
     // A click on the selected item changes no selection, yet it is the user's click.
     const bool alreadySelected = index.row() == itemIndex();
-    QListView::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
     if (alreadySelected)
         userSelected();
 }
@@ -212,7 +223,28 @@ void FileListBox::keyPressEvent(QKeyEvent* event) {
         const QScopedValueRollback fromCode(selectingFromCode_, true);
         selectionModel()->clearCurrentIndex();
     }
-    QListView::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
+}
+
+// Home and End go to the first and last names, as in a list (in a table, to the first and
+// last columns).
+QModelIndex FileListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if (action == MoveHome || action == MoveEnd)
+        modifiers |= Qt::ControlModifier;
+    return QTableView::moveCursor(action, modifiers);
+}
+
+void FileListBox::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitRowsToFont();
+}
+
+// Rows as high as a list's items: the text, or the icon, with a little room.
+void FileListBox::fitRowsToFont() {
+    const int content = std::max(fontMetrics().height(), showIcons_ ? iconSize().height() : 0);
+    verticalHeader()->setDefaultSectionSize(content + 2);
+    verticalHeader()->setMinimumSectionSize(0);
 }
 
 void FileListBox::selectionModelChanged() {

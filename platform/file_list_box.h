@@ -1,7 +1,8 @@
 #pragma once
 // A folder's files filtered by a mask: a model-based list, so that tens of thousands
-// of names refill in milliseconds.
-#include <QListView>
+// of names refill in milliseconds. A one-column table of rows of one height: a new list
+// costs no layout of its rows, whatever their number (a list view lays out every row).
+#include <QTableView>
 #include <QStringList>
 #include <functional>
 
@@ -9,7 +10,7 @@ namespace platform {
 
 class FileListModel;
 
-class FileListBox : public QListView {
+class FileListBox : public QTableView {
     Q_OBJECT
 public:
     // showIcons: a small file icon before each name (the folder list), or none.
@@ -62,12 +63,16 @@ protected:
                                                          const QEvent* event = nullptr) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void userSelected();
     void selectionModelChanged();
     void setItems(QStringList names);
+    void fitRowsToFont();
 
+    bool showIcons_;
     FileListModel* model_;
     QString directory_;
     QString mask_;

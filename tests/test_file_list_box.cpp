@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -205,6 +207,39 @@ TEST(FileListBox, KeyboardStartsFromTheFirstItemAndFindsTypedNames) {
     QTest::keyClicks(&list.box, "ga");
     EXPECT_EQ(list.take(), (QStringList{"click", "change 2"}));
     EXPECT_EQ(list.box.itemIndex(), 2);
+}
+
+TEST(FileListBox, BehavesAsAListForKeysFocusAndRows) {
+    const TempFolder folder = folderOf({"a.txt", "b.txt", "c.txt"});
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* box = new FileListBox(true);
+    auto* next = new QLineEdit;
+    layout->addWidget(box);
+    layout->addWidget(next);
+    box->setDirectory(folder.path());
+    window.show();
+    ASSERT_TRUE(makeActive(window));
+    box->setFocus();
+    box->setItemIndex(1);
+
+    QTest::keyClick(box, Qt::Key_End);
+    EXPECT_EQ(box->itemIndex(), 2);
+    QTest::keyClick(box, Qt::Key_Home);
+    EXPECT_EQ(box->itemIndex(), 0);
+    QTest::keyClick(box, Qt::Key_Right);
+    EXPECT_EQ(box->itemIndex(), 0);
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus()) << "Tab leaves the list";
+    EXPECT_EQ(box->itemIndex(), 0);
+
+    // One row a name, the whole width, a line of text (and the icon) high.
+    const QRect first = box->visualRect(box->model()->index(0, 0));
+    const QRect second = box->visualRect(box->model()->index(1, 0));
+    EXPECT_EQ(box->model()->columnCount(), 1);
+    EXPECT_GE(first.height(), std::max(box->fontMetrics().height(), 16));
+    EXPECT_EQ(second.top(), first.bottom() + 1);
+    EXPECT_EQ(first.width(), box->viewport()->width());
 }
 
 TEST(FileListBox, NothingDeselectsTheSelectedItem) {
