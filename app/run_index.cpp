@@ -73,7 +73,12 @@ void RunIndex::assignRanks(const QStringList& listing) {
         entry->rank = i;
         entry->goneFromPass = INT_MAX;
     }
-    ranked_ = listing;
+    // Copies made one after the other lie side by side in memory: the names of a pass are
+    // gathered at every repaint, and scattered strings would cost a cache miss each.
+    ranked_.clear();
+    ranked_.reserve(listing.size());
+    for (const QString& name : listing)
+        ranked_.append(QString(name.constData(), name.size()));
     goneFromPassByRank_.assign(listing.size(), INT_MAX);
     presentCount_ = int(listing.size());
     prefixes_.rebuild(listing);
