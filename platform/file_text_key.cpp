@@ -48,11 +48,11 @@ TextKey utf8TextKey(QByteArrayView bytes, CaseFolding folding) {
 
 }  // namespace
 
-TextKey fileTextKey(QByteArrayView bytes, CaseFolding folding) {
+TextKey fileTextKey(const QByteArray& bytes, CaseFolding folding) {
     // Texts in UTF-16 are rare: they take the long way.
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
-        return caselessKey(decodeFileText(bytes.toByteArray()), folding);
-    if (bytes.startsWith(utf8::kByteOrderMark)) bytes = bytes.sliced(utf8::kByteOrderMark.size());
+        return caselessKey(decodeFileText(bytes), folding);
+    if (bytes.startsWith(utf8::kByteOrderMark)) return utf8TextKey(QByteArrayView(bytes).sliced(3), folding);
     return utf8TextKey(bytes, folding);
 }
 

@@ -3,12 +3,12 @@
 // caselessKey(decodeFileText(bytes)), without building the text.
 #include "platform/text_equality.h"
 
-#include <QByteArrayView>
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
 
-TextKey fileTextKey(QByteArrayView bytes, CaseFolding folding);
+TextKey fileTextKey(const QByteArray& bytes, CaseFolding folding);
 
 // Reads the file whole and keys its text; fails as readFileText does.
 TextKey readFileKey(const QString& path, CaseFolding folding);

@@ -133,25 +133,18 @@ quint64 loadFourUnits(const char16_t* s) {
     return word;
 }
 
-// Four ASCII units, A-Z lowered.
-quint64 lowerAsciiLanes(quint64 word) {
-    const quint64 atLeastA = word + kLanes(0x80 - 'A');
-    const quint64 beyondZ = word + kLanes(0x80 - 'Z' - 1);
-    const quint64 upper = atLeastA & ~beyondZ & kLanes(0x80);
+// A-Z lowered in each lane of an ASCII word: eight lanes of a byte (ones = kEachByte(1)) or
+// four of a UTF-16 unit (ones = kLanes(1)).
+quint64 lowerAscii(quint64 word, quint64 ones) {
+    const quint64 atLeastA = word + ones * (0x80 - 'A');
+    const quint64 beyondZ = word + ones * (0x80 - 'Z' - 1);
+    const quint64 upper = atLeastA & ~beyondZ & ones * 0x80;
     return word | (upper >> 2);
 }
 
 bool hasLaneEqualTo(quint64 word, char16_t unit) {
     const quint64 diff = word ^ kLanes(unit);
     return ((diff - kLanes(1)) & ~diff & kLanes(0x8000)) != 0;
-}
-
-// Eight ASCII bytes, A-Z lowered.
-quint64 lowerAsciiBytes(quint64 word) {
-    const quint64 atLeastA = word + utf8::kEachByte(0x80 - 'A');
-    const quint64 beyondZ = word + utf8::kEachByte(0x80 - 'Z' - 1);
-    const quint64 upper = atLeastA & ~beyondZ & utf8::kEachByte(0x80);
-    return word | (upper >> 2);
 }
 
 char16_t foldAscii(char16_t c, CaseFolding folding) {
@@ -210,7 +203,7 @@ private:
         for (; k + 4 <= run; k += 4) {
             const quint64 word = loadFourUnits(s_ + at_ + k);
             if (folding_ == CaseFolding::Turkic && hasLaneEqualTo(word, u'I')) break;
-            const quint64 lowered = lowerAsciiLanes(word);
+            const quint64 lowered = lowerAscii(word, kLanes(1));
             std::memcpy(folded_.data() + k, &lowered, sizeof lowered);
         }
         for (; k < run; ++k)
@@ -302,7 +295,7 @@ void CaselessKeyBuilder::addAscii(const uchar* bytes, qsizetype count) {
                 hash.addLanes(foldAscii(char16_t(eight & 0xFF), CaseFolding::Turkic), 1);
             return;
         }
-        const quint64 lowered = lowerAsciiBytes(eight);
+        const quint64 lowered = lowerAscii(eight, utf8::kEachByte(1));
         hash.addLanes(utf8::widenFourBytes(lowered & 0xFFFFFFFFull), std::min(count, 4));
         if (count > 4) hash.addLanes(utf8::widenFourBytes(lowered >> 32), count - 4);
     };
