@@ -1,0 +1,25 @@
+#pragma once
+// The Windows ANSI code page that the user's locale has, and decoding in it. A file or a
+// name whose bytes are not valid UTF-8 is read in that code page, as a Windows program
+// reads text without byte-order mark.
+#include <QByteArrayView>
+#include <QString>
+
+namespace platform {
+
+// The code page of the user's locale (LC_ALL, LC_CTYPE, LANG), by its language: 1250 for
+// Central European languages, 1251 for Cyrillic ones, 932 for Japanese..., 1252 for every
+// other language and when no locale is set.
+int userAnsiCodePage();
+// The same rule for a locale value as the environment gives it ("sr_RS.UTF-8@latin").
+int ansiCodePageOfLocale(const QString& localeValue);
+
+// The bytes decoded in the code page. A byte or sequence that the code page does not map
+// gives one character of its own per byte (U+DC00 + byte), so that two different byte
+// strings never give the same text. Line breaks are left as they are.
+QString decodeAnsi(QByteArrayView bytes, int codePage);
+
+// ICU's name of the converter for the code page ("windows-1252").
+const char* ansiConverterName(int codePage);
+
+}  // namespace platform
