@@ -137,6 +137,11 @@ QByteArray readFileBytes(const QString& path) {
     return bytes;
 }
 
+void requireLoadableText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw openError(path, file.errorString());
+}
+
 QString readFileText(const QString& path) { return decodeFileText(readFileBytes(path)); }
 
 }  // namespace platform

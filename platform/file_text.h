@@ -10,6 +10,10 @@ namespace platform {
 
 QString decodeFileText(const QByteArray& bytes);
 
+// Raises at once what loading the file's text into a pane would raise: the open error for a
+// file that cannot be opened for reading.
+void requireLoadableText(const QString& path);
+
 // Reads the file whole, as it stands; fails as readFileText does.
 QByteArray readFileBytes(const QString& path);
 
