@@ -76,6 +76,21 @@ std::optional<int32_t> parseInteger(const QString& text, bool allowHex) {
     return int32_t(negative ? -int64_t(magnitude) : int64_t(magnitude));
 }
 
+// The value stored under section and key, within the length a read gives; nothing when
+// the file, the section or the key is missing.
+std::optional<QString> storedString(const QString& section, const QString& key, const QString& path) {
+    const auto value = platform::readIniValue(resolvedPath(path), section, key);
+    return value ? std::optional<QString>(value->left(kMaxValueLength)) : std::nullopt;
+}
+
+QString withoutTrailingBlanks(QString text) {
+    qsizetype end = text.size();
+    while (end > 0 && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
+        --end;
+    text.truncate(end);
+    return text;
+}
+
 int32_t placementPiece(const QString& piece) {
     const auto value = parseInteger(piece, false);
     if (!value)
@@ -140,7 +155,7 @@ void IniWriteString(const QString& section, const QString& key, const QString& v
 
 QString IniReadString(const QString& section, const QString& key, const QString& defaultValue,
                       const QString& path) {
-    return platform::readIniValue(resolvedPath(path), section, key).value_or(defaultValue).left(kMaxValueLength);
+    return storedString(section, key, path).value_or(withoutTrailingBlanks(defaultValue).left(kMaxValueLength));
 }
 
 void IniWriteInteger(const QString& section, const QString& key, int32_t value, const QString& path) {

@@ -16,7 +16,9 @@ QString GetIniPath();
 
 // Each access opens the file, does its one read or write and lets go of it.
 // An empty path means GetIniPath(). A write that fails raises
-// platform::EIniFileException "Impossible d'écrire dans <path>".
+// platform::EIniFileException "Impossible d'écrire dans <path>", as does a value holding
+// a line break. A read gives the default, its trailing blanks removed, when nothing is
+// stored.
 void IniWriteString(const QString& section, const QString& key, const QString& value,
                     const QString& path = QString());
 QString IniReadString(const QString& section, const QString& key, const QString& defaultValue,

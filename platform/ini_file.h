@@ -1,6 +1,9 @@
 #pragma once
-// The settings file format: "[SECTION]" lines and "key=value" lines, UTF-8, section
-// and key names matched with ASCII case ignored, values as written.
+// The settings file format, read as hand-edited INI files are commonly written:
+// "[SECTION]" lines and "key=value" lines, UTF-8, section and key names matched with
+// ASCII case ignored; CR LF, LF and CR all end a line; blanks (spaces, tabs) around
+// names and values do not count, and a value in one pair of double quotes is read
+// without them. A line without "=" holds no value.
 #include <QString>
 #include <optional>
 
@@ -11,8 +14,11 @@ namespace platform {
 std::optional<QString> readIniValue(const QString& path, const QString& section, const QString& key);
 
 // Replaces the key's value in place, or adds the key at its section's end, or the
-// section at the file's end. The whole file is rewritten through a temporary file and
-// a rename in the same folder. False when the file or its folder cannot be written.
+// section at the file's end; every line keeps its own line end, new ones take the
+// file's. A value that blanks or quotes would change on reading is written in double
+// quotes, so that it reads back as given. The whole file is rewritten through a
+// temporary file and a rename in the same folder. False when the file or its folder
+// cannot be written, or when the value holds a line break (it cannot stand on one line).
 bool writeIniValue(const QString& path, const QString& section, const QString& key, const QString& value);
 
 }  // namespace platform

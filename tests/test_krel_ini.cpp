@@ -54,7 +54,7 @@ TEST_F(KrelIni, IntegerRule) {
         {"$1FFFFFFFF", -99},  // nine significant digits
         {"2x", -99},
         {"2.0", -99},
-        {"2 ", -99},
+        {"2 ", 2},  // the blanks around a value are not part of it
         {"", -99},
         {" ", -99},
         {"-", -99},
@@ -120,6 +120,27 @@ TEST_F(KrelIni, EmptyValueReadsBackEmptyNotTheDefault) {
     EXPECT_EQ(IniReadString("OPTIONS", "MASQUE", "*.*", path), "");
 }
 
+TEST_F(KrelIni, DefaultLosesItsTrailingBlanksOnly) {
+    EXPECT_EQ(IniReadString("OPTIONS", "MASQUE", " *.* \t ", path), " *.*");
+    EXPECT_EQ(IniReadString("OPTIONS", "MASQUE", " \t", path), "");
+    store("[OPTIONS]\nMASQUE=\n");
+    EXPECT_EQ(IniReadString("OPTIONS", "MASQUE", "*.* ", path), "");
+    EXPECT_EQ(IniReadString("OPTIONS", "ABSENT", "*.* ", path), "*.*");
+}
+
+TEST_F(KrelIni, ValueWithALineBreakIsRefusedAndTheFileKept) {
+    store("[OPTIONS]\nDOSSIER=/srv/mails\n");
+    for (const QString& value : {QString("/srv/a\nMODE=2"), QString("/srv/a\r"), QString("\r\n")}) {
+        try {
+            IniWriteString("OPTIONS", "DOSSIER", value, path);
+            ADD_FAILURE() << "no exception for " << value.toStdString();
+        } catch (const platform::EIniFileException& error) {
+            EXPECT_EQ(error.message(), QString::fromUtf8("Impossible d'écrire dans ") + path);
+        }
+    }
+    EXPECT_EQ(contentOf(path), "[OPTIONS]\nDOSSIER=/srv/mails\n");
+}
+
 TEST_F(KrelIni, ValuesComeBackAsWrittenUpTo2047Characters) {
     const QString accented = QString::fromUtf8(" /home/zoé/Boîte = reçue ");
     IniWriteString("OPTIONS", "DOSSIER", accented, path);
@@ -133,9 +154,9 @@ TEST_F(KrelIni, ValuesComeBackAsWrittenUpTo2047Characters) {
     EXPECT_EQ(IniReadString("OPTIONS", "ABSENT", longText, path), longText.left(2047));
 }
 
-TEST_F(KrelIni, NamesMatchWithAsciiCaseIgnoredAndBlanksAroundKeys) {
+TEST_F(KrelIni, NamesMatchWithAsciiCaseIgnoredAndBlanksAroundKeysAndValues) {
     store("[options]\n  mode = 3\n[é]\nk=1\n");
-    EXPECT_EQ(IniReadString("OPTIONS", "MODE", "d", path), " 3");
+    EXPECT_EQ(IniReadString("OPTIONS", "MODE", "d", path), "3");
     EXPECT_EQ(IniReadInteger("OPTIONS", "MODE", 0, path), 3);
     // Only A-Z pair with a-z.
     EXPECT_EQ(IniReadString(QString::fromUtf8("É"), "k", "d", path), "d");
