@@ -180,38 +180,50 @@ void SaveFormPlacement(QWidget* form, const QString& path) {
 
 void LoadFormPlacement(QWidget* form, const QString& path) {
     using namespace platform;
-    const QString value =
-        IniReadString(GetAppBaseName(false), form->objectName(), placementValue(form), resolvedPath(path));
-    TarrayOfString pieces;
-    SplitText(value, ":", pieces);
-
     // Each bound is tested on the property as it reads after its assignment, against the
     // work area as it is now; the left's bound uses the width the form has at that moment.
-    const std::array<std::function<void(int32_t)>, 4> steps = {
-        [form](int32_t left) {
-            setFormLeft(form, left);
-            if (formLeft(form) > workAreaSize().width())
-                setFormLeft(form, workAreaSize().width() - formWidth(form));
-        },
-        [form](int32_t top) {
-            setFormTop(form, top);
-            if (formTop(form) < 0)
-                setFormTop(form, 0);
-        },
-        [form](int32_t width) {
-            setFormWidth(form, width);
-            if (formWidth(form) > workAreaSize().width())
-                setFormWidth(form, workAreaSize().width());
-        },
-        [form](int32_t height) {
-            setFormHeight(form, height);
-            if (formHeight(form) > workAreaSize().height())
-                setFormHeight(form, workAreaSize().height());
-        },
+    struct Step {
+        std::function<void(int32_t)> assign;
+        std::function<void()> bound;
     };
+    const std::array<Step, 4> steps = {{
+        {[form](int32_t left) { setFormLeft(form, left); },
+         [form] {
+             if (formLeft(form) > workAreaSize().width())
+                 setFormLeft(form, workAreaSize().width() - formWidth(form));
+         }},
+        {[form](int32_t top) { setFormTop(form, top); },
+         [form] {
+             if (formTop(form) < 0)
+                 setFormTop(form, 0);
+         }},
+        {[form](int32_t width) { setFormWidth(form, width); },
+         [form] {
+             if (formWidth(form) > workAreaSize().width())
+                 setFormWidth(form, workAreaSize().width());
+         }},
+        {[form](int32_t height) { setFormHeight(form, height); },
+         [form] {
+             if (formHeight(form) > workAreaSize().height())
+                 setFormHeight(form, workAreaSize().height());
+         }},
+    }};
+
+    const auto stored = storedString(GetAppBaseName(false), form->objectName(), path);
+    if (!stored) {
+        // The form keeps its own placement within the bounds, unassigned: a window not
+        // shown yet then opens where the window manager places a new window.
+        for (const Step& step : steps)
+            step.bound();
+        return;
+    }
+    TarrayOfString pieces;
+    SplitText(*stored, ":", pieces);
     // A shorter value applies the pieces it has; pieces after the fourth are ignored.
-    for (qsizetype i = 0; i < std::min<qsizetype>(pieces.size(), steps.size()); ++i)
-        steps[i](placementPiece(pieces[i]));
+    for (qsizetype i = 0; i < std::min<qsizetype>(pieces.size(), steps.size()); ++i) {
+        steps[i].assign(placementPiece(pieces[i]));
+        steps[i].bound();
+    }
 }
 
 void SplitText(QString text, QString separator, TarrayOfString& pieces) {

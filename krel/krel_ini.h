@@ -45,6 +45,8 @@ QString appBaseNameFor(const QString& executablePath, bool upperCase);
 void SaveFormPlacement(QWidget* form, const QString& path = QString());
 // Reads that value back and applies it, bounded by the primary screen's work area.
 // A piece that is no integer raises platform::EConvertError; earlier pieces stay applied.
+// With nothing stored the form's own placement is only bounded, never assigned, so that
+// a window not shown yet opens where the window manager places a new window.
 void LoadFormPlacement(QWidget* form, const QString& path = QString());
 
 // Cuts text at every occurrence of separator; see the tests for the exact table.

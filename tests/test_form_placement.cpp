@@ -162,6 +162,29 @@ TEST_F(FormPlacement, NothingStoredBoundsTheCurrentPlacementAndWritesNothing) {
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
+TEST_F(FormPlacement, NothingStoredLeavesANewWindowWhereTheWindowManagerPutsIt) {
+    // As built, never placed: its place is the window manager's, its client size its own.
+    QWidget form;
+    form.setObjectName("Form1");
+    form.resize(420, 310);
+    LoadFormPlacement(&form, path);
+    EXPECT_FALSE(form.testAttribute(Qt::WA_Moved));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.size(), QSize(420, 310));
+
+    // Wider than the work area: only the size is bounded.
+    QWidget wide;
+    wide.setObjectName("Form1");
+    wide.resize(workAreaSize().width() + 100, 310);
+    LoadFormPlacement(&wide, path);
+    EXPECT_FALSE(wide.testAttribute(Qt::WA_Moved));
+    wide.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wide));
+    EXPECT_EQ(formWidth(&wide), workAreaSize().width());
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
 TEST_F(FormPlacement, SaveWritesTheOuterPlacementUnderTheProgramAndFormNames) {
     auto form = makeForm(true);
     place(*form, {120, 80, 511, 377});
