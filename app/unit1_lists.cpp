@@ -6,6 +6,7 @@
 #include "platform/directory_edit.h"
 #include "platform/file_list_box.h"
 #include "platform/file_text.h"
+#include "platform/folder_listing.h"
 #include "platform/mask_edit.h"
 #include "platform/radio_group.h"
 #include "platform/status_panels.h"
@@ -14,9 +15,13 @@
 #include <QFileInfo>
 
 void TForm1::JvDirectoryEdit1Change() {
-    // The candidate list follows only once the folder list took the folder.
-    JvFileListBox1->setDirectory(JvDirectoryEdit1->directory());
-    JvFileListBox2->setDirectory(JvDirectoryEdit1->directory());
+    // Both lists take the field's folder even when it is missing: they then list nothing,
+    // rather than go on showing another folder, which a run would take for this one.
+    const QString folder = JvDirectoryEdit1->directory();
+    JvFileListBox1->setDirectory(folder);
+    JvFileListBox2->setDirectory(folder);
+    if (!folder.isEmpty())
+        platform::requireFolder(folder);
 }
 
 void TForm1::Edit1Change() { JvFileListBox1->setMask(Edit1->text() + QLatin1Char('*')); }

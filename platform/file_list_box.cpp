@@ -89,7 +89,7 @@ public:
 
 FileListBox::FileListBox(bool showIcons, QWidget* parent)
     : QTableView(parent), showIcons_(showIcons), model_(new FileListModel(showIcons, this)),
-      directory_(QDir::currentPath()), mask_(QStringLiteral("*")) {
+      mask_(QStringLiteral("*")) {
     setModel(model_);
     // A list: one column as wide as the view, no headers, no grid, whole rows selected,
     // and Tab leaves the list.
@@ -115,7 +115,6 @@ QString FileListBox::directory() const { return directory_; }
 void FileListBox::setDirectory(const QString& folder) {
     if (folder.isEmpty())
         return;
-    requireFolder(folder);
     const bool anotherFolder = folder != directory_;
     directory_ = folder;
     refill();
@@ -136,9 +135,11 @@ void FileListBox::refill() {
     setItems({});
     QStringList listed;
     try {
-        listed = listFolderFiles(directory_);
+        // No folder, or one that is missing or unreadable, shows no file: never another
+        // folder's, which a run would take for this one's.
+        if (!directory_.isEmpty())
+            listed = listFolderFiles(directory_);
     } catch (const EInOutError&) {
-        // The folder was there when it was set; gone or unreadable now, it shows no file.
     }
     std::optional<BusyCursor> busy;
     if (listed.size() > quietRefillLimit)

@@ -17,8 +17,8 @@ public:
     FileListBox(bool showIcons, QWidget* parent = nullptr);
 
     // Setting a folder refills the list, twice when it is another folder than the one
-    // shown. A folder that does not exist raises EInOutError and the list keeps its
-    // folder and items. An empty path does nothing. Initially the working folder.
+    // shown. A folder that does not exist is taken all the same and lists nothing. An
+    // empty path does nothing. Initially no folder, which lists nothing.
     QString directory() const;
     void setDirectory(const QString& folder);
 

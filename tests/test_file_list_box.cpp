@@ -40,14 +40,19 @@ public:
     QStringList log;
 };
 
-TEST(FileListBox, StartsOnTheWorkingFolderWithEveryFile) {
+TEST(FileListBox, StartsOnNoFolderAndListsNothingUntilGivenOne) {
     const TempFolder folder = folderOf({"b.txt", "README", ".hidden"});
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
-    const FileListBox box(false);
+    FileListBox box(false);
     QDir::setCurrent(previous);
-    EXPECT_EQ(box.directory(), QDir(folder.path()).canonicalPath());
+    EXPECT_EQ(box.directory(), QString());
     EXPECT_EQ(box.mask(), "*");
+    EXPECT_EQ(box.items(), QStringList());
+    box.refill();
+    EXPECT_EQ(box.items(), QStringList());
+
+    box.setDirectory(folder.path());
     EXPECT_EQ(box.items(), (QStringList{"b.txt", "README"}));
 }
 
@@ -136,19 +141,22 @@ TEST(FileListBox, BusyCursorEndsWithAFailedRefill) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST(FileListBox, AMissingFolderRaisesAndChangesNothing) {
+TEST(FileListBox, AMissingFolderIsTakenAndListsNothing) {
     const TempFolder folder = folderOf({"a.txt", "b.txt"});
-    FileListBox box(false);
-    box.setDirectory(folder.path());
-    int changes = 0;
-    box.onChange = [&] { ++changes; };
-
     for (const QString& path : {folder.filePath("missing"), folder.filePath("a.txt")}) {
-        EXPECT_THROW(box.setDirectory(path), EInOutError) << path.toStdString();
-        EXPECT_EQ(box.directory(), folder.path());
-        EXPECT_EQ(box.items(), (QStringList{"a.txt", "b.txt"}));
+        FileListBox box(false);
+        box.setDirectory(folder.path());
+        box.setItemIndex(0);
+        int changes = 0;
+        box.onChange = [&] { ++changes; };
+
+        EXPECT_NO_THROW(box.setDirectory(path)) << path.toStdString();
+        EXPECT_EQ(box.directory(), path);
+        EXPECT_EQ(box.items(), QStringList()) << path.toStdString();
+        EXPECT_EQ(box.itemIndex(), -1);
+        EXPECT_EQ(box.fileName(), QString());
+        EXPECT_EQ(changes, 2);
     }
-    EXPECT_EQ(changes, 0);
 }
 
 TEST(FileListBox, AFolderGoneSinceItWasSetRefillsEmpty) {

@@ -170,19 +170,35 @@ TEST_F(FolderChanges, ChangeOfMaskOrFolderLeavesNoSelectionAndKeepsTheText) {
     EXPECT_EQ(form.Memo1->text(), "second e.txt");
 }
 
-TEST_F(FolderChanges, FolderThatDoesNotExistIsShownAndChangesNoList) {
+TEST_F(FolderChanges, FolderThatDoesNotExistIsShownAndListsNothing) {
     auto window = openActive(first.path());
     TForm1& form = window->form();
+    clickItem(form.JvFileListBox1, "b.txt");
+    ASSERT_EQ(form.StatusBar1->panelText(0), "3");
     const QString missing = second.filePath("absent");
     DialogScript script;
     script.then("OK");
     form.JvDirectoryEdit1->userChose(missing);
     ASSERT_EQ(script.seen().size(), 1u);
     EXPECT_EQ(script.seen()[0].iconName, "error");
+    EXPECT_EQ(script.seen()[0].message, "Le dossier \"" + missing + "\" est introuvable ou illisible.");
     EXPECT_EQ(form.JvDirectoryEdit1->text(), missing);
-    EXPECT_EQ(form.JvFileListBox1->directory(), first.path());
-    EXPECT_EQ(form.JvFileListBox2->directory(), first.path());
-    EXPECT_EQ(form.JvFileListBox1->count(), 3);
+    // Neither list goes on showing the former folder.
+    EXPECT_EQ(form.JvFileListBox1->directory(), missing);
+    EXPECT_EQ(form.JvFileListBox2->directory(), missing);
+    EXPECT_EQ(form.JvFileListBox1->count(), 0);
+    EXPECT_EQ(form.JvFileListBox1->itemIndex(), -1);
+    EXPECT_EQ(form.JvFileListBox2->count(), 0);
+    EXPECT_EQ(form.StatusBar1->panelText(0), "0");
+
+    // The refresh command lists nothing either, until the folder is there.
+    form.Raffraichirlaliste2->trigger();
+    EXPECT_EQ(form.JvFileListBox1->count(), 0);
+    ASSERT_TRUE(QDir().mkdir(missing));
+    QFile::copy(second.filePath("d.txt"), missing + "/f.txt");
+    form.Raffraichirlaliste2->trigger();
+    EXPECT_EQ(form.JvFileListBox1->items(), QStringList{"f.txt"});
+    EXPECT_EQ(script.seen().size(), 1u);
 }
 
 TEST_F(FolderChanges, ClickingTheSelectedFileAgainDoesNothing) {
