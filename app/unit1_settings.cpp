@@ -2,9 +2,12 @@
 // trash commands.
 #include "app/unit1.h"
 
+#include "krel/krel_dialogs.h"
 #include "krel/krel_ini.h"
 #include "krel/krel_win.h"
 #include "platform/action.h"
+#include "platform/app_error.h"
+#include "platform/application.h"
 #include "platform/bottom_split.h"
 #include "platform/directory_edit.h"
 #include "platform/file_list_box.h"
@@ -51,7 +54,15 @@ void TForm1::FormClose(bool& closeAccepted) {
         StopRequested = true;
         return;
     }
-    INI_SAVE->execute();  // a failed save leaves through its exception: the window stays
+    try {
+        INI_SAVE->execute();
+    } catch (const platform::EIniFileException&) {
+        // Settings that cannot be written (a folder the user may not write) must not keep
+        // the program from ever closing: the user says whether to close without them.
+        platform::showCurrentException();
+        closeAccepted = AskConfirm(QStringLiteral("La configuration n'a pas pu être enregistrée. Fermer quand même ?"),
+                                   mtConfirmation);
+    }
 }
 
 void TForm1::Explorerdossier2Click() {

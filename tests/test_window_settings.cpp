@@ -13,6 +13,7 @@
 #include "platform/sorted_list_box.h"
 #include "platform/status_panels.h"
 #include "platform/text_pane.h"
+#include "tests/support/active_window.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/run_fixture.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -135,6 +137,7 @@ protected:
 TEST_F(WindowSettings, FirstStartShowsTheDefaultsAndWritesNothingUntilTheFirstSave) {
     auto window = startWindow();
 
+    EXPECT_FALSE(window->testAttribute(Qt::WA_Moved)) << "placed by the window manager";
     EXPECT_EQ(window->JvDirectoryEdit1->text(), GetAppFolder());
     EXPECT_EQ(window->JvFileListBox1->directory(), GetAppFolder());
     EXPECT_EQ(window->JvFileListBox2->directory(), GetAppFolder());
@@ -253,7 +256,8 @@ TEST_F(WindowSettings, StoredOptionsReachTheirControlsAndComeBackAsTheyWere) {
         {{{"OPTIONS/AUTO", "0"}}, folder.path(), "*.*", false, "*.**", dotted, 1, 0},
         {{{"OPTIONS/MASQUE", "*.*"}}, folder.path(), "*.*", false, "*.**", dotted, 1, 0},
         {{{"OPTIONS/MASQUE", ""}}, folder.path(), "", false, "*", {"a.eml", "b.txt", "LISEZMOI"}, 1, 1},
-        {{{"OPTIONS/DOSSIER", ""}}, "", "*.*", false, "*.**", {"autre.eml"}, 0, 0},
+        // An empty field names no folder: nothing is listed, the working folder's files neither.
+        {{{"OPTIONS/DOSSIER", ""}}, "", "*.*", false, "*.**", {}, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringList(c.stored.keys()).join(' ').toStdString() + " = " +
@@ -291,6 +295,51 @@ TEST_F(WindowSettings, StoredOptionsReachTheirControlsAndComeBackAsTheyWere) {
     }
 }
 
+TEST_F(WindowSettings, HandEditedSettingsFilesOpenOnTheirFolderAndModeAndAreKeptOnClose) {
+    const TempFolder mail;
+    const QString folder = mail.filePath("Boîte reçue");
+    mail.write("Boîte reçue/a.eml", "A");
+    mail.write("Boîte reçue/b.eml", "B");
+    const QByteArray path = folder.toUtf8();
+    const struct {
+        const char* name;
+        QByteArray file;
+    } cases[] = {
+        {"blanks around \"=\"", "[OPTIONS]\nDOSSIER = " + path + "\nMODE = 2\n"},
+        {"quoted values", "[OPTIONS]\nDOSSIER=\"" + path + "\"\nMODE=\"2\"\n"},
+        {"CR line ends", "[OPTIONS]\rDOSSIER=" + path + "\rMODE=2\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeSettingsFile();
+        {
+            QFile ini(GetIniPath());
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(c.file);
+        }
+        DialogScript script;
+        auto window = startWindow();
+
+        EXPECT_TRUE(script.seen().empty());
+        EXPECT_EQ(window->JvDirectoryEdit1->text(), folder);
+        EXPECT_EQ(window->JvFileListBox1->directory(), folder);
+        EXPECT_EQ(window->JvFileListBox1->items(), (QStringList{"a.eml", "b.eml"}));
+        EXPECT_EQ(window->RadioGroup1->itemIndex(), 2);
+
+        ASSERT_TRUE(window->close());
+        EXPECT_TRUE(script.seen().empty());
+        EXPECT_EQ(IniReadString("OPTIONS", "DOSSIER", ""), folder);
+        EXPECT_EQ(IniReadInteger("OPTIONS", "MODE", -9), 2);
+        QFile ini(GetIniPath());
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        const QByteArray saved = ini.readAll();
+        EXPECT_EQ(saved.count("[OPTIONS]"), 1) << saved.constData();
+        if (c.file.contains('\r')) {
+            EXPECT_FALSE(saved.contains('\n')) << "a CR-only file keeps its line ends";
+        }
+    }
+}
+
 TEST_F(WindowSettings, BadStoredPlacementIsShownAndTheLaterSettingsAreNotRead) {
     const TempFolder folder = folderWith({{"a.eml", "A"}});
     writeSettings({{placementKey(), "10:abc:300:200"},
@@ -323,11 +372,11 @@ TEST_F(WindowSettings, BadStoredPlacementIsShownAndTheLaterSettingsAreNotRead) {
     EXPECT_EQ(readSettingsFile().values, (Saved{placement, "", "*.*", "0", "0", "160", "160", "160"}.asFile()));
 }
 
-TEST_F(WindowSettings, StoredFolderThatIsGoneIsShownAndTheListsStayOnTheWorkingFolder) {
-    const TempFolder working = folderWith({{"courrier.eml", "A"}, {"note.txt", "B"}, {"LISEZMOI", "C"}});
+TEST_F(WindowSettings, StoredFolderThatIsGoneIsShownListsNothingAndARunOverItMovesNothing) {
+    const TempFolder working = folderWith({{"courrier.eml", "A"}, {"copie.eml", "A"}, {"LISEZMOI", "C"}});
     const WorkingFolder inWorking(working.path());
     const QString gone = working.filePath("parti");
-    writeSettings({{"OPTIONS/DOSSIER", gone}, {"OPTIONS/MASQUE", "*.eml"}});
+    writeSettings({{"OPTIONS/DOSSIER", gone}, {"OPTIONS/MASQUE", "*.eml"}, {"OPTIONS/AUTO", "1"}, {"OPTIONS/MODE", "2"}});
     DialogScript script;
     script.then("OK");
     auto window = startWindow();
@@ -336,10 +385,31 @@ TEST_F(WindowSettings, StoredFolderThatIsGoneIsShownAndTheListsStayOnTheWorkingF
     EXPECT_EQ(script.seen()[0].iconName, "error");
     EXPECT_EQ(script.seen()[0].message, "Le dossier \"" + gone + "\" est introuvable ou illisible.");
     EXPECT_EQ(window->JvDirectoryEdit1->text(), gone);
-    EXPECT_EQ(window->JvFileListBox1->directory(), QDir::currentPath());
-    EXPECT_EQ(window->JvFileListBox2->directory(), QDir::currentPath());
-    EXPECT_EQ(window->JvFileListBox1->items(), (QStringList{"courrier.eml", "note.txt"}));
+    EXPECT_EQ(window->JvFileListBox1->directory(), gone);
+    EXPECT_EQ(window->JvFileListBox2->directory(), gone);
+    EXPECT_EQ(window->JvFileListBox1->items(), QStringList());
+    EXPECT_EQ(window->JvFileListBox1->itemIndex(), -1);
+    EXPECT_EQ(window->JvFileListBox2->items(), QStringList());
+    EXPECT_EQ(window->StatusBar1->panelText(0), "0");
+    EXPECT_EQ(window->Memo1->text(), QString());
     EXPECT_EQ(window->Edit1->text(), "*.*");
+
+    // The working folder holds two duplicates: a deep automatic run over the field's
+    // folder must not touch them.
+    window->chk_AUTO->setChecked(true);
+    window->RadioGroup1->setItemIndex(2);
+    ASSERT_TRUE(makeActive(*window));
+    script.then("OK").then("OK");
+    clickRun(*window);
+    ASSERT_TRUE(script.waitUntilFinished());
+    EXPECT_EQ(script.unexpected(), 0);
+    ASSERT_EQ(script.seen().size(), 3u);
+    EXPECT_EQ(script.seen()[1].message, "Comparer 0 fichiers ?");
+    EXPECT_TRUE(script.seen()[2].message.startsWith("0 fichiers analysés en ")) << script.seen()[2].message.toStdString();
+    EXPECT_EQ(filesIn(working), (QStringList{"LISEZMOI", "copie.eml", "courrier.eml"}));
+    EXPECT_TRUE(window->ListBox1->names().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(testTrashFolder() + "/files/copie.eml"));
+    EXPECT_FALSE(QFileInfo::exists(testTrashFolder() + "/files/courrier.eml"));
 }
 
 // Two ways of asking the window to close: its close button and "Fichier" > "&Quitter".
@@ -462,30 +532,71 @@ TEST_F(WindowSettings, SaveCommandDuringARunWritesTheControlsAndTheRunGoesOn) {
     EXPECT_EQ(readSettingsFile().values, savedDuringRun);
 }
 
-TEST_F(WindowSettings, SettingsPathThatCannotBeWrittenKeepsTheWindowOpen) {
+// The settings file's place holds a folder: no save can succeed.
+class UnwritableSettings : public WindowSettings {
+protected:
+    void SetUp() override {
+        WindowSettings::SetUp();
+        writeSettings({{"OPTIONS/DOSSIER", folder.path()}});
+        window = startWindow();
+        removeSettingsFile();
+        ASSERT_TRUE(QDir().mkdir(GetIniPath()));
+    }
+
+    // The failed save's message, then the question whether to close all the same.
+    void expectMessageAndQuestion(const DialogScript& script) const {
+        ASSERT_EQ(script.seen().size(), 2u);
+        EXPECT_EQ(script.seen()[0].title, platform::applicationTitle());
+        EXPECT_EQ(script.seen()[0].iconName, "error");
+        EXPECT_EQ(script.seen()[0].message, "Impossible d'écrire dans " + GetIniPath() + ".");
+        EXPECT_EQ(script.seen()[1].title, "Confirmer");
+        EXPECT_EQ(script.seen()[1].message, "La configuration n'a pas pu être enregistrée. Fermer quand même ?");
+        EXPECT_EQ(script.seen()[1].buttons, (QStringList{"OK", "Annuler"}));
+        EXPECT_EQ(script.seen()[1].defaultButton, "OK");
+    }
+
     const TempFolder folder = folderWith({{"a.eml", "A"}});
-    writeSettings({{"OPTIONS/DOSSIER", folder.path()}});
-    auto window = startWindow();
-    removeSettingsFile();
-    ASSERT_TRUE(QDir().mkdir(GetIniPath()));
+    std::unique_ptr<TForm1> window;
+};
+
+TEST_F(UnwritableSettings, AnnulerKeepsTheWindowOpenUntilASaveSucceeds) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         DialogScript script;
-        script.then("OK");
+        script.then("OK").then("Annuler");
 
         EXPECT_FALSE(window->close());
 
-        ASSERT_EQ(script.seen().size(), 1u);
-        EXPECT_EQ(script.seen()[0].title, platform::applicationTitle());
-        EXPECT_EQ(script.seen()[0].message, "Impossible d'écrire dans " + GetIniPath() + ".");
+        expectMessageAndQuestion(script);
         EXPECT_TRUE(window->isVisible());
     }
 
     ASSERT_TRUE(QDir().rmdir(GetIniPath()));
     const QString placement = placementOf(*window);
+    DialogScript script;
     EXPECT_TRUE(window->close());
+    EXPECT_TRUE(script.seen().empty());
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(readSettingsFile().values,
               (Saved{placement, folder.path(), "*.*", "0", "0", "160", "160", "160"}.asFile()));
+}
+
+TEST_F(UnwritableSettings, OkClosesWithoutWriting) {
+    for (const CloseRequest& request : closeRequests) {
+        SCOPED_TRACE(request.name);
+        if (!window->isVisible()) {
+            window->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        }
+        DialogScript script;
+        script.then("OK").then("OK");
+
+        EXPECT_TRUE(request.ask(*window));
+
+        expectMessageAndQuestion(script);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_TRUE(QFileInfo(GetIniPath()).isDir());
+        EXPECT_TRUE(QDir(GetIniPath()).isEmpty());
+    }
 }
 
 TEST_F(WindowSettings, ExploreEntryOpensTheFolderOfTheFolderField) {
@@ -515,7 +626,7 @@ TEST_F(WindowSettings, ExploreEntryOpensTheFolderOfTheFolderField) {
 class TrashOpenWatch {
 public:
     TrashOpenWatch() {
-        testTrashFolder();  // sets the test program's XDG_DATA_HOME
+        // GIO looks for handlers under the test program's own XDG_DATA_HOME.
         const QString applications = QFile::decodeName(qgetenv("XDG_DATA_HOME")) + "/applications";
         EXPECT_TRUE(QDir().mkpath(applications));
         const QString log = tools_.filePath("opened.log");
