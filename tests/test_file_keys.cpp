@@ -45,17 +45,29 @@ TEST(FileKeys, GivesEachFileItsKeyInTheirOrder) {
 
 TEST(FileKeys, StopsBeginningFilesOnceToldTo) {
     TempFolder folder;
-    const QStringList paths = writeMailbox(folder, 3000);
+    // A few large messages, each named many times: reading them all takes far longer than
+    // the calling thread's first look-up, which asks to stop.
+    QStringList messages;
+    for (int i = 0; i < 8; ++i)
+        messages.append(folder.write(QString("m%1.eml").arg(i), QByteArray(1 << 20, 'a') + QByteArray::number(i)));
+    QStringList paths;
+    for (int i = 0; i < 2000; ++i)
+        paths.append(messages[i % messages.size()]);
     const std::vector<FileKey> keys = readFileKeys(paths, CaseFolding::Default, [] { return false; });
     ASSERT_EQ(keys.size(), size_t(paths.size()));
-    // What was read is right; what was not is said to be so, never given a key.
+    // What was read is right; what was not is said to be so, never given a key; and the
+    // stop left files unread.
+    qsizetype unread = 0;
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const FileKey& key = keys[size_t(i)];
         ASSERT_NE(key.state, FileKey::State::Unreadable) << i;
         if (key.state == FileKey::State::Read) {
             EXPECT_EQ(key.key, platform::readFileKey(paths[i], CaseFolding::Default)) << i;
+        } else {
+            ++unread;
         }
     }
+    EXPECT_GT(unread, 0);
 }
 
 TEST(FileKeys, NoPathsNoCalls) {

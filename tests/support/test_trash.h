@@ -1,7 +1,6 @@
 #pragma once
 #include <QString>
 
-// The trash the test program's moves go to: a temporary folder on the fixtures' file
-// system, set as XDG_DATA_HOME before main (GIO reads it once, at its first use).
-// A test that moves files calls this, which also links the setting in.
+// The trash the test program's moves go to: "Trash" under the temporary XDG_DATA_HOME
+// that the tests' main sets before anything reads it.
 QString testTrashFolder();
