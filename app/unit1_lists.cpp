@@ -4,14 +4,13 @@
 
 #include "platform/action.h"
 #include "platform/directory_edit.h"
+#include "platform/file_identity.h"
 #include "platform/file_list_box.h"
 #include "platform/file_text.h"
 #include "platform/mask_edit.h"
 #include "platform/radio_group.h"
 #include "platform/status_panels.h"
 #include "platform/text_pane.h"
-
-#include <QFileInfo>
 
 void TForm1::JvDirectoryEdit1Change() {
     // The candidate list follows only once the folder list took the folder.
@@ -46,7 +45,7 @@ void TForm1::FormShow() {
 
 void TForm1::CHARGE1Execute() {
     const QString path = JvFileListBox1->fileName();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (!platform::isRegularFile(path))
         return;
     Memo1->setText(platform::readFileText(path));
 }
