@@ -1,13 +1,14 @@
 #include "tests/support/test_trash.h"
 
-#include <QDir>
+#include "tests/support/temp_folder.h"
+
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
-QTemporaryDir& dataHome() {
-    static QTemporaryDir folder(QDir::tempPath() + "/vantorel-trash-XXXXXX");
+// Removed at exit whatever names the moves left in it.
+const TempFolder& dataHome() {
+    static const TempFolder folder;
     return folder;
 }
 
