@@ -1,5 +1,7 @@
 #include "app/scan_mode.h"
 
+#include "platform/local_path.h"
+
 #include <QRegularExpression>
 
 QString scanModePrefix(const QString& referenceName, int scanMode) {
@@ -7,8 +9,10 @@ QString scanModePrefix(const QString& referenceName, int scanMode) {
     case 0: {
         static const QRegularExpression firstWord(QStringLiteral("^(LE )?([a-z]+)"),
                                                   QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch match = firstWord.match(referenceName);
-        return match.hasMatch() ? match.captured(0) : referenceName;
+        // The engine refuses the lone surrogates of a name that is not UTF-8; their
+        // replacement is no letter either, and leaves the match's length as in the name.
+        const QRegularExpressionMatch match = firstWord.match(platform::withStrayBytesReplaced(referenceName));
+        return match.hasMatch() ? referenceName.left(match.capturedLength(0)) : referenceName;
     }
     case 1:
         return referenceName.left(1);

@@ -4,6 +4,7 @@
 
 #include "platform/action.h"
 #include "platform/directory_edit.h"
+#include "platform/file_identity.h"
 #include "platform/file_list_box.h"
 #include "platform/file_text.h"
 #include "platform/folder_listing.h"
@@ -11,8 +12,6 @@
 #include "platform/radio_group.h"
 #include "platform/status_panels.h"
 #include "platform/text_pane.h"
-
-#include <QFileInfo>
 
 void TForm1::JvDirectoryEdit1Change() {
     // Both lists take the field's folder even when it is missing: they then list nothing,
@@ -51,7 +50,7 @@ void TForm1::FormShow() {
 
 void TForm1::CHARGE1Execute() {
     const QString path = JvFileListBox1->fileName();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (!platform::isRegularFile(path))
         return;
     Memo1->setText(platform::readFileText(path));
 }

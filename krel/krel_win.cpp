@@ -1,5 +1,6 @@
 #include "krel/krel_win.h"
 
+#include "platform/local_path.h"
 #include "platform/message_dialog.h"
 #include "platform/trash.h"
 
@@ -15,7 +16,7 @@ bool SendToRecycleBin(QString path) {
     if (result.moved)
         return true;
     platform::MessageDlg(QStringLiteral("Impossible de placer le fichier \"%1\" dans la corbeille :\r\n%2")
-                             .arg(shownAsTyped(path), shownAsTyped(result.reason)),
+                             .arg(shownAsTyped(platform::displayPath(path)), shownAsTyped(result.reason)),
                          platform::mtError, {platform::mbOK});
     return false;
 }

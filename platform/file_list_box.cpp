@@ -3,6 +3,7 @@
 #include "platform/app_error.h"
 #include "platform/application.h"
 #include "platform/folder_listing.h"
+#include "platform/local_path.h"
 #include "platform/name_mask.h"
 
 #include <QAbstractListModel>
@@ -18,7 +19,8 @@
 
 namespace platform {
 
-// The names of a file list; icons are looked up only for the rows drawn, once per suffix.
+// The names of a file list, each shown as the user reads it; icons are looked up only for
+// the rows drawn, once per suffix.
 class FileListModel : public QAbstractListModel {
 public:
     FileListModel(bool showIcons, QObject* parent) : QAbstractListModel(parent), showIcons_(showIcons) {}
@@ -29,7 +31,7 @@ public:
         if (!index.isValid() || index.row() >= names_.size())
             return {};
         if (role == Qt::DisplayRole)
-            return names_[index.row()];
+            return displayPath(names_[index.row()]);
         if (role == Qt::DecorationRole && showIcons_)
             return iconFor(names_[index.row()]);
         return {};
@@ -57,7 +59,11 @@ private:
         auto found = iconsBySuffix_.constFind(suffix);
         if (found != iconsBySuffix_.cend())
             return *found;
-        // The provider tells a file's type only from a file that exists.
+        // The provider tells a file's type only from a file that exists, and reaches it only
+        // by a UTF-8 path: a name of other bytes shows a plain file icon until a file of its
+        // suffix is looked up.
+        if (!isUtf8Path(folder_) || !isUtf8Path(name))
+            return iconProvider_.icon(QAbstractFileIconProvider::File);
         QIcon icon = iconProvider_.icon(QFileInfo(QDir(folder_).filePath(name)));
         if (icon.isNull())
             icon = iconProvider_.icon(QAbstractFileIconProvider::File);

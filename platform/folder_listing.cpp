@@ -1,10 +1,10 @@
 #include "platform/folder_listing.h"
 
 #include "platform/app_error.h"
+#include "platform/local_path.h"
 #include "platform/name_collation.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
 
 #include <cerrno>
@@ -46,7 +46,7 @@ QHash<QString, CachedListing>& cache() {
 QString cacheKey(const QString& folder) { return QDir::cleanPath(folder); }
 
 [[noreturn]] void raiseFolderError(const QString& folder) {
-    throw EInOutError(QStringLiteral("Le dossier \"%1\" est introuvable ou illisible").arg(folder));
+    throw EInOutError(QStringLiteral("Le dossier \"%1\" est introuvable ou illisible").arg(displayPath(folder)));
 }
 
 // Regular files, and symbolic links that lead to one; the file type is asked from the
@@ -73,7 +73,7 @@ void rememberListing(const QString& key, CachedListing listing) {
 
 QStringList readFolder(const QString& folder, const QString& key) {
     cache().remove(key);
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(QFile::encodeName(folder).constData()), closedir);
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(localPath(folder).constData()), closedir);
     struct stat folderStat;
     if (!dir || fstat(dirfd(dir.get()), &folderStat) != 0)
         raiseFolderError(folder);
@@ -90,7 +90,7 @@ QStringList readFolder(const QString& folder, const QString& key) {
             break;
         }
         if (entry->d_name[0] != '.' && isListable(dirfd(dir.get()), *entry))
-            names.append(QFile::decodeName(entry->d_name));
+            names.append(fromLocalPath(entry->d_name));
     }
     sortFileNames(names);
 
@@ -100,7 +100,7 @@ QStringList readFolder(const QString& folder, const QString& key) {
 }
 
 bool statFolder(const QString& folder, struct stat& result) {
-    return stat(QFile::encodeName(folder).constData(), &result) == 0;
+    return stat(localPath(folder).constData(), &result) == 0;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The names of a folder's listable files: regular files and symbolic links to regular
 // files, of the folder itself, whose names do not begin with "."; folders, pipes,
-// sockets and devices never. Sorted by the user's locale collation, case ignored.
+// sockets and devices never. Each name is held as fromLocalPath() gives it, so that it
+// leads back to its file; sorted as the user reads them (name_collation.h).
 #include <QString>
 #include <QStringList>
 

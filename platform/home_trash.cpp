@@ -1,8 +1,12 @@
 #include "platform/home_trash.h"
 
+#include "platform/utf8_sequence.h"
+
 #include <QDateTime>
 
+#include <algorithm>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,12 +27,52 @@ bool ensureFolder(const QByteArray& path) {
     return stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+constexpr char kInfoSuffix[] = ".trashinfo";
+
+// The longest name the folder's file system takes.
+qsizetype longestNameIn(const QByteArray& folder) {
+    const long longest = pathconf(folder.constData(), _PC_NAME_MAX);
+    return longest > 0 ? qsizetype(longest) : NAME_MAX;
+}
+
+// The first bytes of text, at most limit of them, cut between characters: a valid UTF-8
+// sequence is kept whole or left out, any other byte stands alone.
+QByteArray cutBetweenCharacters(QByteArrayView text, qsizetype limit) {
+    const auto* const start = reinterpret_cast<const uchar*>(text.data());
+    const auto* const end = start + text.size();
+    const uchar* p = start;
+    while (p < end) {
+        const int length = std::max(utf8::wellFormedLength(p, end), 1);
+        if (p - start + length > limit) break;
+        p += length;
+    }
+    return text.first(p - start).toByteArray();
+}
+
+// The name at most limit bytes long: its extension kept when it leaves room for some of
+// the rest, which is cut.
+QByteArray shortened(const QByteArray& fileName, qsizetype limit) {
+    const qsizetype dot = fileName.lastIndexOf('.');
+    const qsizetype extension = dot > 0 ? fileName.size() - dot : 0;
+    if (extension == 0 || extension >= limit) return cutBetweenCharacters(fileName, limit);
+    return cutBetweenCharacters(QByteArrayView(fileName).first(dot), limit - extension) + fileName.mid(dot);
+}
+
 // "Facture.eml", then "Facture.2.eml", "Facture.3.eml"...: the number before the first dot.
-QByteArray nameInTrash(const QByteArray& fileName, int tryNumber) {
+QByteArray numbered(const QByteArray& fileName, int tryNumber) {
     if (tryNumber == 1) return fileName;
     const qsizetype dot = fileName.indexOf('.');
     const QByteArray number = '.' + QByteArray::number(tryNumber);
     return dot < 0 ? fileName + number : fileName.left(dot) + number + fileName.mid(dot);
+}
+
+// The name for this try, shortened where the name with its number would leave no room
+// for the information file's suffix within longest bytes. Where the file came from is
+// kept whole in the information file, which restores the original name.
+QByteArray nameInTrash(const QByteArray& fileName, int tryNumber, qsizetype longest) {
+    const QByteArray name = numbered(fileName, tryNumber);
+    const qsizetype excess = name.size() + qsizetype(sizeof kInfoSuffix - 1) - longest;
+    return excess > 0 ? numbered(shortened(fileName, fileName.size() - excess), tryNumber) : name;
 }
 
 QByteArray trashInfo(const QByteArray& localPath) {
@@ -73,15 +117,19 @@ bool moveToHomeTrash(const QByteArray& localPath) {
     const QByteArray infos = trash + "/info/";
     const QByteArray fileName = localPath.mid(localPath.lastIndexOf('/') + 1);
     const QByteArray info = trashInfo(localPath);
+    qsizetype longest = longestNameIn(infos);
     bool foldersMade = false;
     for (int tryNumber = 1; tryNumber <= kMaxNameTries; ++tryNumber) {
-        const QByteArray name = nameInTrash(fileName, tryNumber);
-        const QByteArray infoPath = infos + name + ".trashinfo";
+        QByteArray name = nameInTrash(fileName, tryNumber, longest);
+        QByteArray infoPath = infos + name + kInfoSuffix;
         Claim claim = writeInfoFile(infoPath, info);
         if (claim == Claim::Failed && !foldersMade) {
             // Most likely the trash is not there yet.
             foldersMade = true;
             if (!ensureFolder(trash) || !ensureFolder(files) || !ensureFolder(infos)) return false;
+            longest = longestNameIn(infos);
+            name = nameInTrash(fileName, tryNumber, longest);
+            infoPath = infos + name + kInfoSuffix;
             claim = writeInfoFile(infoPath, info);
         }
         if (claim == Claim::NameTaken) continue;

@@ -15,6 +15,13 @@ QByteArray localPath(const QString& path);
 // A name or path as the file system gives it, held as above.
 QString fromLocalPath(QByteArrayView bytes);
 
+// Whether the path's bytes are all valid UTF-8: then it is held as the plain decoded text.
+bool isUtf8Path(const QString& path);
+
+// The path with each stray byte as U+FFFD, one unit for one: for code that refuses lone
+// surrogates (regular expressions), so that the positions it finds hold in the path.
+QString withStrayBytesReplaced(const QString& path);
+
 // The name or path as the user reads it: each name in it as held when its bytes are valid
 // UTF-8, otherwise its bytes decoded in the locale's ANSI code page.
 QString displayPath(const QString& path);

@@ -1,5 +1,6 @@
 #include "platform/name_collation.h"
 
+#include "platform/local_path.h"
 #include "platform/user_locale.h"
 
 #include <unicode/coll.h>
@@ -60,9 +61,10 @@ private:
             bytes_[at] = 0;
             return 1;
         }
+        const QString shown = displayPath(name);
         for (;;) {
             const int32_t room = int32_t(std::min<std::size_t>(bytes_.size() - at, INT32_MAX));
-            const int32_t length = collator->getSortKey(utf16(name), int32_t(name.size()), bytes_.data() + at, room);
+            const int32_t length = collator->getSortKey(utf16(shown), int32_t(shown.size()), bytes_.data() + at, room);
             if (length <= room)
                 return std::size_t(length);
             bytes_.resize(std::max(bytes_.size() * 2, at + std::size_t(length)));
@@ -83,8 +85,8 @@ void sortFileNames(QStringList& names, const QString& localeName) {
     std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
         if (const int byCollation = std::strcmp(keys.key(a), keys.key(b)))
             return byCollation < 0;
-        // Names that differ only in letter case: code point order, so that the order
-        // never depends on how the folder happened to list them.
+        // Names that differ only in letter case, or in bytes that show alike: code point
+        // order, so that the order never depends on how the folder happened to list them.
         const QString& first = unsorted[a];
         const QString& second = unsorted[b];
         return u_strCompare(utf16(first), int32_t(first.size()), utf16(second), int32_t(second.size()), true) < 0;
@@ -100,8 +102,11 @@ void sortFileNames(QStringList& names) { sortFileNames(names, userLocaleName("LC
 
 int compareFileNames(const QString& a, const QString& b, const QString& localeName) {
     if (const icu::Collator* collator = collatorFor(localeName)) {
+        const QString shownA = displayPath(a);
+        const QString shownB = displayPath(b);
         UErrorCode status = U_ZERO_ERROR;
-        const UCollationResult order = collator->compare(utf16(a), int32_t(a.size()), utf16(b), int32_t(b.size()), status);
+        const UCollationResult order =
+            collator->compare(utf16(shownA), int32_t(shownA.size()), utf16(shownB), int32_t(shownB.size()), status);
         if (U_SUCCESS(status) && order != UCOL_EQUAL)
             return order == UCOL_LESS ? -1 : 1;
     }

@@ -4,8 +4,10 @@
 
 namespace platform {
 
-// Sorts file names by the locale's collation with letter case ignored (ICU, secondary
-// strength); names that collate equal keep a stable, code-point order.
+// Sorts file names, held as local_path.h says, as the user reads them: their display
+// names by the locale's collation with letter case ignored (ICU, secondary strength).
+// Names that collate equal keep a stable order, by the code points of the held names, so
+// that two names of different bytes stay two entries whatever they show.
 void sortFileNames(QStringList& names, const QString& localeName);
 void sortFileNames(QStringList& names);  // under the user's LC_COLLATE locale
 

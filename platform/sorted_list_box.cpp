@@ -1,8 +1,16 @@
 #include "platform/sorted_list_box.h"
 
+#include "platform/local_path.h"
 #include "platform/name_collation.h"
 
 namespace platform {
+
+namespace {
+
+// The item's data under this role is the name as held; its text is what the user reads.
+constexpr int kHeldNameRole = Qt::UserRole;
+
+}  // namespace
 
 SortedListBox::SortedListBox(QWidget* parent) : QListWidget(parent) {
     setUniformItemSizes(true);
@@ -14,20 +22,24 @@ void SortedListBox::addName(const QString& name) {
     int high = count();
     while (low < high) {
         const int middle = (low + high) / 2;
-        if (compareFileNames(item(middle)->text(), name) <= 0)
+        if (compareFileNames(nameAt(middle), name) <= 0)
             low = middle + 1;
         else
             high = middle;
     }
-    insertItem(low, name);
+    auto* item = new QListWidgetItem(displayPath(name));
+    item->setData(kHeldNameRole, name);
+    insertItem(low, item);
 }
 
 QStringList SortedListBox::names() const {
     QStringList result;
     result.reserve(count());
     for (int i = 0; i < count(); ++i)
-        result << item(i)->text();
+        result << nameAt(i);
     return result;
 }
+
+QString SortedListBox::nameAt(int row) const { return item(row)->data(kHeldNameRole).toString(); }
 
 }  // namespace platform

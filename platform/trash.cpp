@@ -1,8 +1,8 @@
 #include "platform/trash.h"
 
 #include "platform/home_trash.h"
+#include "platform/local_path.h"
 
-#include <QFile>
 #include <sys/stat.h>
 
 // GIO names a structure member "signals", which Qt defines as a keyword.
@@ -15,9 +15,9 @@ namespace platform {
 
 namespace {
 
-bool somethingAt(const QByteArray& localPath) {
+bool somethingAt(const QByteArray& path) {
     struct stat info;
-    return lstat(localPath.constData(), &info) == 0;
+    return lstat(path.constData(), &info) == 0;
 }
 
 // Takes the message of a GIO error and frees it.
@@ -36,14 +36,14 @@ TrashResult moveToTrash(const QString& path) {
         result.reason = QStringLiteral("Aucun fichier indiqué");
         return result;
     }
-    const QByteArray localPath = QFile::encodeName(path);
+    const QByteArray bytes = localPath(path);
     // The home trash takes most files with a single rename; GIO takes the rest (other file
     // systems) and says why a move fails.
-    if (moveToHomeTrash(localPath)) {
+    if (moveToHomeTrash(bytes)) {
         result.moved = true;
         return result;
     }
-    GFile* file = g_file_new_for_path(localPath.constData());
+    GFile* file = g_file_new_for_path(bytes.constData());
     GError* error = nullptr;
     const bool trashed = g_file_trash(file, nullptr, &error);
     g_object_unref(file);
@@ -52,7 +52,7 @@ TrashResult moveToTrash(const QString& path) {
         return result;
     }
     // Only a file that has really left its place counts as moved.
-    if (somethingAt(localPath)) {
+    if (somethingAt(bytes)) {
         result.reason = QStringLiteral("Le fichier est resté à sa place après son envoi à la corbeille");
         return result;
     }

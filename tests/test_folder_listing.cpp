@@ -1,6 +1,10 @@
 #include "platform/app_error.h"
 #include "platform/folder_listing.h"
+#include "platform/local_path.h"
 #include "platform/name_collation.h"
+#include "tests/support/byte_names.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/locale_scope.h"
 #include "tests/support/temp_folder.h"
 
 #include <QDir>
@@ -34,24 +38,6 @@ timespec anHourAgo() {
     clock_gettime(CLOCK_REALTIME, &now);
     return {now.tv_sec - 3600, 123456789};
 }
-
-// Sets LC_ALL for one test.
-class LocaleScope {
-public:
-    explicit LocaleScope(const char* value) : previous_(qgetenv("LC_ALL")), wasSet_(qEnvironmentVariableIsSet("LC_ALL")) {
-        qputenv("LC_ALL", value);
-    }
-    ~LocaleScope() {
-        if (wasSet_)
-            qputenv("LC_ALL", previous_);
-        else
-            qunsetenv("LC_ALL");
-    }
-
-private:
-    QByteArray previous_;
-    bool wasSet_;
-};
 
 TEST(FolderListing, ListsRegularFilesAndLinksToThemOnly) {
     TempFolder folder;
@@ -107,6 +93,39 @@ TEST(NameCollation, OrdersByLocaleThenCodePoints) {
         sortFileNames(names, QString::fromLatin1(c.locale));
         EXPECT_EQ(names, c.sorted) << c.locale << " " << c.names.join(',').toStdString();
     }
+}
+
+TEST(FolderListing, NamesThatAreNotUtf8AreListedApartAndLeadBackToTheirBytes) {
+    const LocaleScope french("fr_FR.UTF-8");
+    TempFolder folder;
+    const QByteArray names[] = {"R\xe9union.eml", "R\xe8union.eml", "R\xc3\xa9union.eml"};
+    for (const QByteArray& name : names)
+        writeByteNamed(folder, name, name);
+
+    const QStringList listed = listFolderFiles(folder.path());
+
+    // Shown alike, the two "Réunion.eml" keep a fixed order between them: UTF-8 first.
+    ASSERT_EQ(listed, (QStringList{heldName(names[2]), heldName(names[0]), heldName(names[1])}));
+    for (const QString& name : listed)
+        EXPECT_EQ(contentsOf(folder.path() + '/' + name), localPath(name));
+}
+
+TEST(FolderListing, SortsNamesAsTheUserReadsThem) {
+    const LocaleScope french("fr_FR.UTF-8");
+    TempFolder folder;
+    for (const QByteArray& name : {QByteArray("f.txt"), QByteArray("\xe9t\xe9.txt"), QByteArray("d.txt")})
+        writeByteNamed(folder, name, "x");
+    EXPECT_EQ(listFolderFiles(folder.path()), (QStringList{"d.txt", heldName("\xe9t\xe9.txt"), "f.txt"}));
+}
+
+TEST(FolderListing, ListsAFolderWhoseNameIsNotUtf8) {
+    TempFolder parent;
+    const QString folder = parent.path() + '/' + heldName("Courrier \xe9t\xe9");
+    ASSERT_EQ(mkdir(localPath(folder).constData(), 0700), 0);
+    ASSERT_EQ(close(open(localPath(folder + "/lettre.eml").constData(), O_WRONLY | O_CREAT, 0600)), 0);
+
+    EXPECT_TRUE(folderExists(folder));
+    EXPECT_EQ(listFolderFiles(folder), QStringList{"lettre.eml"});
 }
 
 TEST(FolderListing, RaisesForAFolderThatCannotBeRead) {

@@ -1,6 +1,8 @@
 #include "krel/krel_win.h"
+#include "tests/support/byte_names.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/locale_scope.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_trash.h"
 
@@ -60,6 +62,20 @@ TEST_F(SendToRecycleBinTest, PathThatNamesNothingGivesFalseAndAnErrorBox) {
     }
     // An empty path never reaches the trash as the working folder.
     EXPECT_TRUE(QDir::current().exists());
+}
+
+TEST_F(SendToRecycleBinTest, ErrorBoxShowsANameThatIsNotUtf8AsTheUserReadsIt) {
+    const LocaleScope french("fr_FR.UTF-8");
+    TempFolder folder;
+    DialogScript script;
+    script.then("OK");
+
+    EXPECT_FALSE(SendToRecycleBin(folder.path() + '/' + heldName("R\xe9union & co.eml")));
+
+    ASSERT_EQ(script.seen().size(), 1u);
+    const QString message = script.seen().front().message;
+    const QString head = "Impossible de placer le fichier \"" + folder.path() + "/Réunion && co.eml\" dans";
+    EXPECT_TRUE(message.startsWith(head)) << message.toStdString();
 }
 
 TEST_F(SendToRecycleBinTest, FileStaysInPlaceWhenTheTrashCannotBeSetUp) {

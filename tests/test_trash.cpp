@@ -1,4 +1,6 @@
+#include "platform/local_path.h"
 #include "platform/trash.h"
+#include "tests/support/byte_names.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_trash.h"
@@ -12,7 +14,11 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 
+using platform::localPath;
 using platform::moveToTrash;
 
 namespace {
@@ -20,7 +26,7 @@ namespace {
 class TrashTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QDir(testTrashFolder()).removeRecursively();
+        removeTree(testTrashFolder());
         QFile::remove(testTrashFolder());
     }
     static QString inTrash(const QString& name) { return testTrashFolder() + "/files/" + name; }
@@ -115,6 +121,105 @@ TEST_F(TrashTest, FailureLeavesTheFileAndNoInformationFile) {
     EXPECT_FALSE(result.reason.isEmpty());
     EXPECT_EQ(contentsOf(path), "texte");
     EXPECT_TRUE(QDir(testTrashFolder() + "/info").isEmpty());
+}
+
+// The names in a folder of the trash, as bytes.
+QList<QByteArray> namesIn(const QString& trashFolder) {
+    QList<QByteArray> names;
+    const std::filesystem::path folder = localPath(testTrashFolder() + '/' + trashFolder).toStdString();
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.append(QByteArray::fromStdString(entry.path().filename().string()));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The original path that an information file gives, as bytes.
+QByteArray pathInInfo(const QByteArray& infoName) {
+    const QByteArray info = contentsOf(testTrashFolder() + "/info/" + heldName(infoName));
+    const qsizetype start = info.indexOf("\nPath=") + 6;
+    return QByteArray::fromPercentEncoding(info.mid(start, info.indexOf('\n', start) - start));
+}
+
+TEST_F(TrashTest, NameThatIsNotUtf8GoesWithItsRealBytes) {
+    TempFolder folder;
+    const QString latin1 = writeByteNamed(folder, "R\xe9union.eml", "latin-1");
+    const QString utf8 = writeByteNamed(folder, "R\xc3\xa9union.eml", "utf-8");
+    const QString other = writeByteNamed(folder, "R\xe8union.eml", "autre");
+
+    ASSERT_TRUE(moveToTrash(latin1).moved);
+    ASSERT_TRUE(moveToTrash(utf8).moved);
+
+    EXPECT_FALSE(existsAt(latin1));
+    EXPECT_FALSE(existsAt(utf8));
+    EXPECT_EQ(contentsOf(other), "autre");
+    EXPECT_EQ(namesIn("files"), (QList<QByteArray>{"R\xc3\xa9union.eml", "R\xe9union.eml"}));
+    EXPECT_EQ(contentsOf(inTrash(heldName("R\xe9union.eml"))), "latin-1");
+    EXPECT_EQ(contentsOf(inTrash("Réunion.eml")), "utf-8");
+    const QByteArray info = contentsOf(testTrashFolder() + "/info/" + heldName("R\xe9union.eml.trashinfo"));
+    EXPECT_TRUE(info.contains("\nPath=" + QUrl::toPercentEncoding(folder.path(), "/") + "/R%E9union.eml\n"))
+        << info.toStdString();
+    EXPECT_EQ(pathInInfo("R\xc3\xa9union.eml.trashinfo"), localPath(utf8));
+}
+
+// A name near the file system's limit of 255 bytes leaves no room for ".trashinfo": the
+// name in the trash is cut, the information file keeps the whole path.
+TEST_F(TrashTest, LongNameGoesUnderAShortenedNameAndComesBackWhole) {
+    const struct {
+        const char* what;
+        QByteArray name;
+    } cases[] = {
+        {"252 bytes", QByteArray(248, 'a') + ".eml"},
+        {"255 bytes", QByteArray(251, 'b') + ".eml"},
+        {"two-byte letters", QByteArray("\xc3\xa9").repeated(125) + ".eml"},
+        {"three-byte letters", QByteArray("\xe2\x82\xac").repeated(83) + ".eml"},
+        {"not UTF-8", "\xe9\xe9" + QByteArray("\xc3\xa9").repeated(124) + ".eml"},
+        {"no extension", QByteArray(250, 'c')},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        TempFolder folder;
+        const QString path = writeByteNamed(folder, c.name, c.what);
+
+        ASSERT_TRUE(moveToTrash(path).moved) << c.what;
+
+        EXPECT_FALSE(existsAt(path)) << c.what;
+        const QList<QByteArray> files = namesIn("files");
+        ASSERT_EQ(files.size(), 1) << c.what;
+        ASSERT_EQ(namesIn("info"), QList<QByteArray>{files[0] + ".trashinfo"}) << c.what;
+        EXPECT_LE(files[0].size() + 10, 255) << c.what;
+        const qsizetype dot = c.name.lastIndexOf('.');
+        const QByteArray extension = dot < 0 ? QByteArray() : c.name.mid(dot);
+        const QByteArray stem = files[0].chopped(extension.size());
+        EXPECT_TRUE(files[0].endsWith(extension)) << c.what;
+        // Cut between characters: the name as held begins as the original does.
+        EXPECT_TRUE(heldName(c.name).startsWith(heldName(stem))) << c.what;
+        EXPECT_GT(stem.size(), 200) << c.what;
+        EXPECT_EQ(contentsOf(inTrash(heldName(files[0]))), c.what) << c.what;
+
+        // Restoring by the information file gives the original name back.
+        const QByteArray original = pathInInfo(files[0] + ".trashinfo");
+        EXPECT_EQ(original, localPath(path)) << c.what;
+        ASSERT_EQ(std::rename(localPath(inTrash(heldName(files[0]))).constData(), original.constData()), 0) << c.what;
+        EXPECT_EQ(contentsOf(path), c.what) << c.what;
+    }
+}
+
+TEST_F(TrashTest, LongNameTwiceKeepsRoomForTheNumber) {
+    const QByteArray name = "Re. " + QByteArray(247, 'x') + ".eml";
+    TempFolder first;
+    TempFolder second;
+    const QString paths[] = {writeByteNamed(first, name, "un"), writeByteNamed(second, name, "deux")};
+    for (const QString& path : paths)
+        ASSERT_TRUE(moveToTrash(path).moved);
+
+    const QList<QByteArray> infos = namesIn("info");
+    ASSERT_EQ(infos.size(), 2);
+    for (const QByteArray& info : infos)
+        EXPECT_LE(info.size(), 255) << info.toStdString();
+    const QByteArray numbered = infos[0].startsWith("Re.2.") ? infos[0] : infos[1];
+    ASSERT_TRUE(numbered.startsWith("Re.2.")) << infos[0].toStdString() << "\n" << infos[1].toStdString();
+    EXPECT_EQ(contentsOf(inTrash(heldName(numbered.chopped(10)))), "deux");
+    EXPECT_EQ(pathInInfo(numbered), localPath(paths[1]));
 }
 
 }  // namespace

@@ -1,10 +1,24 @@
 #include "tests/support/temp_folder.h"
 
+#include "platform/local_path.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
+#include <system_error>
+
+void removeTree(const QString& path) {
+    std::error_code error;
+    std::filesystem::remove_all(std::filesystem::path(platform::localPath(path).toStdString()), error);
+}
 
 TempFolder::TempFolder() : dir_(QDir::tempPath() + "/vantorel-test-XXXXXX") {}
+
+TempFolder::Removal::~Removal() {
+    if (!path_.isEmpty())
+        removeTree(path_);
+}
 
 QString TempFolder::write(const QString& name, const QByteArray& bytes) const {
     const QString path = dir_.filePath(name);

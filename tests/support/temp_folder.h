@@ -5,6 +5,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <utility>
+
+// Removes a folder and all it holds by the names' bytes: Qt's own removal misses names
+// that are not UTF-8. Nothing at path is no error.
+void removeTree(const QString& path);
 
 class TempFolder {
 public:
@@ -15,7 +20,19 @@ public:
     QString write(const QString& name, const QByteArray& bytes) const;
 
 private:
+    // Removes the folder, whatever names it holds, before QTemporaryDir would try.
+    class Removal {
+    public:
+        explicit Removal(QString path) : path_(std::move(path)) {}
+        Removal(Removal&& other) noexcept : path_(std::exchange(other.path_, QString())) {}
+        ~Removal();
+
+    private:
+        QString path_;
+    };
+
     QTemporaryDir dir_;
+    Removal removal_{dir_.path()};
 };
 
 // A folder holding these files: name -> bytes.

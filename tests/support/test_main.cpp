@@ -1,8 +1,8 @@
 #include "platform/application.h"
+#include "tests/support/temp_folder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -13,9 +13,7 @@ int main(int argc, char** argv) {
     // and their results do not hang on the machine: the program's users' locale, and a
     // time zone away from UTC, so that a time written in UTC where local time is due shows.
     // Set before the application object exists; the folders go when the program ends.
-    const QTemporaryDir home(QDir::tempPath() + "/vantorel-home-XXXXXX");
-    if (!home.isValid())
-        qFatal("cannot make a temporary home folder");
+    const TempFolder home;  // removed whatever names the trash tests leave in it
     for (const auto& [variable, folder] : {std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
                                            std::pair{"XDG_CACHE_HOME", "cache"}}) {
         if (!QDir(home.path()).mkdir(folder))
