@@ -1,7 +1,8 @@
 #pragma once
-// The keys of many files' texts, read on every core at once. The calling thread stays in
-// charge: it calls keepGoing() every few milliseconds (to keep the window alive) and, once
-// that returns false, no further file is begun.
+// The keys of many files' texts, read on every core at once, each file a piece at a time
+// (readFileKey), so that memory stays bounded whatever their sizes. The calling thread
+// stays in charge: it calls keepGoing() every few milliseconds (to keep the window alive)
+// and, once that returns false, no further file is begun.
 #include "platform/text_equality.h"
 
 #include <QStringList>

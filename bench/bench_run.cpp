@@ -1,20 +1,30 @@
 // One comparison run of the real window, offscreen, on a folder, in automatic mode:
 //
-//   bench_run <folder> <mode 0|1|2> [--esc-after-ms N]
+//   bench_run <folder> <mode 0|1|2> [--esc-after-ms N] [--load-errors-expected]
 //
 // Writes the window's settings (the folder, every file listed, the scan mode, automatic
 // mode), opens the window as the program does, clicks "Comparer", answers the start
 // question with OK and the closing report with OK, and prints one line:
 //
 //   files=.. mb=.. mode=.. seconds=.. peak_mb=.. repaints_per_s=.. max_paint_gap_ms=..
-//   duplicates=.. [esc_ms=..]
+//   duplicates=.. load_errors=.. [esc_ms=..]
 //
 // seconds runs from the OK on the start question to the closing report showing. With
 // --esc-after-ms, Esc is pressed N ms after the run start and esc_ms is the time from
-// that moment to the closing report. Files go to the trash under $XDG_DATA_HOME: point
-// it at a throwaway folder on the mailbox's file system.
-// Exits 1 when the closing report never comes, 2 on bad arguments or settings,
-// 3 when the run showed a box other than its two questions.
+// that moment to the closing report. With --load-errors-expected, the error boxes of the
+// two load steps are answered with OK and counted (load_errors); otherwise they are
+// unexpected boxes. Files go to the trash under $XDG_DATA_HOME: point it at a throwaway
+// folder on the mailbox's file system.
+//
+//   bench_run <folder> --select <name>
+//
+// opens the window the same way, clicks the file in the folder list and prints the time
+// until a box shows (a file whose text cannot be loaded) and its text:
+//
+//   select_ms=.. box=<the box's text>
+//
+// Exits 1 when the closing report (or, with --select, the box) never comes, 2 on bad
+// arguments or settings, 3 when the run showed an unexpected box.
 #include "app/unit1.h"
 #include "krel/krel_ini.h"
 #include "platform/app_error.h"
@@ -51,6 +61,8 @@ struct Options {
     QString folder;
     int mode = 2;
     std::optional<int> escAfterMs;
+    bool loadErrorsExpected = false;
+    std::optional<QString> select;
 };
 
 std::optional<int> parseNumber(const QString& text) {
@@ -60,20 +72,30 @@ std::optional<int> parseNumber(const QString& text) {
 }
 
 std::optional<Options> parseOptions(const QStringList& arguments) {
-    if (arguments.size() != 3 && arguments.size() != 5)
+    if (arguments.size() < 3)
         return std::nullopt;
     Options options;
     options.folder = QFileInfo(arguments[1]).absoluteFilePath();
+    if (arguments[2] == QLatin1String("--select")) {
+        if (arguments.size() != 4)
+            return std::nullopt;
+        options.select = arguments[3];
+        return options;
+    }
     const std::optional<int> mode = parseNumber(arguments[2]);
     if (!mode || *mode > 2)
         return std::nullopt;
     options.mode = *mode;
-    if (arguments.size() == 5) {
-        if (arguments[3] != QLatin1String("--esc-after-ms"))
+    for (qsizetype i = 3; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--load-errors-expected")) {
+            options.loadErrorsExpected = true;
+        } else if (arguments[i] == QLatin1String("--esc-after-ms") && i + 1 < arguments.size()) {
+            options.escAfterMs = parseNumber(arguments[++i]);
+            if (!options.escAfterMs)
+                return std::nullopt;
+        } else {
             return std::nullopt;
-        options.escAfterMs = parseNumber(arguments[4]);
-        if (!options.escAfterMs)
-            return std::nullopt;
+        }
     }
     return options;
 }
@@ -160,6 +182,7 @@ private:
 
 struct RunFigures {
     bool reportSeen = false;
+    int loadErrors = 0;
     double seconds = 0;
     double repaintsPerSecond = 0;
     double longestPaintGapMs = 0;
@@ -170,8 +193,8 @@ struct RunFigures {
 // Clicks "Comparer" and answers the boxes of the run as they open.
 class RunDriver : public QObject {
 public:
-    RunDriver(TForm1& form, std::optional<int> escAfterMs) : form_(form), escAfterMs_(escAfterMs),
-                                                            paints_(form.gauge1, clock_) {
+    RunDriver(TForm1& form, std::optional<int> escAfterMs, bool loadErrorsExpected)
+        : form_(form), escAfterMs_(escAfterMs), loadErrorsExpected_(loadErrorsExpected), paints_(form.gauge1, clock_) {
         clock_.start();
         connect(&poller_, &QTimer::timeout, this, [this] { poll(); });
         poller_.start(kPollIntervalMs);
@@ -231,6 +254,10 @@ private:
             escTimer_.stop();
             std::fprintf(stderr, "bench_run: closing report: %s\n", qPrintable(message.simplified()));
             pressOk(box);
+        } else if (stage_ == Stage::Running && loadErrorsExpected_ && message.startsWith(QLatin1String("ERREUR 3"))) {
+            ++figures_.loadErrors;
+            std::fprintf(stderr, "bench_run: load error: %s\n", qPrintable(message.simplified()));
+            pressOk(box);
         } else {
             ++figures_.unexpectedBoxes;
             std::fprintf(stderr, "bench_run: unexpected box \"%s\": %s\n", qPrintable(box->windowTitle()),
@@ -261,6 +288,7 @@ private:
 
     TForm1& form_;
     std::optional<int> escAfterMs_;
+    bool loadErrorsExpected_;
     QElapsedTimer clock_;
     PaintCounter paints_;
     QTimer poller_;
@@ -273,11 +301,60 @@ private:
     RunFigures figures_;
 };
 
+// Clicks a file of the folder list and closes the first box that shows: the time from the
+// click to the box, and the box's text.
+class SelectionDriver : public QObject {
+public:
+    explicit SelectionDriver(TForm1& form) : form_(form) {
+        connect(&poller_, &QTimer::timeout, this, [this] { poll(); });
+        poller_.start(kPollIntervalMs);
+    }
+
+    // Nothing when the file is not listed or no box showed.
+    std::optional<double> select(const QString& name) {
+        platform::FileListBox* list = form_.JvFileListBox1;
+        const int row = int(list->items().indexOf(name));
+        if (row < 0)
+            return std::nullopt;
+        clock_.start();
+        selecting_ = true;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        selecting_ = false;
+        return boxMs_;
+    }
+    const QString& boxText() const { return boxText_; }
+
+private:
+    void poll() {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || box == handled_ || !box->isVisible())
+            return;
+        handled_ = box;
+        const QString message = box->property("message").toString();
+        if (selecting_ && !boxMs_) {
+            boxMs_ = double(clock_.nsecsElapsed()) / 1e6;
+            boxText_ = message;
+        } else {
+            std::fprintf(stderr, "bench_run: unexpected box: %s\n", qPrintable(message.simplified()));
+        }
+        if (QPushButton* button = defaultButton(box))
+            button->click();
+    }
+
+    TForm1& form_;
+    QTimer poller_;
+    QElapsedTimer clock_;
+    QPointer<QWidget> handled_;
+    bool selecting_ = false;
+    std::optional<double> boxMs_;
+    QString boxText_;
+};
+
 void printFigures(const TForm1& form, int mode, int files, double megabytes, const RunFigures& figures) {
     std::printf("files=%d mb=%.1f mode=%d seconds=%.3f peak_mb=%.1f repaints_per_s=%.1f max_paint_gap_ms=%.0f "
-                "duplicates=%s",
+                "duplicates=%s load_errors=%d",
                 files, megabytes, mode, figures.seconds, peakMegabytes(), figures.repaintsPerSecond,
-                figures.longestPaintGapMs, qPrintable(form.StatusBar1->panelText(3)));
+                figures.longestPaintGapMs, qPrintable(form.StatusBar1->panelText(3)), figures.loadErrors);
     if (figures.escMs)
         std::printf(" esc_ms=%.1f", *figures.escMs);
     std::printf("\n");
@@ -290,7 +367,8 @@ int main(int argc, char** argv) {
     platform::Application application(argc, argv);
     const std::optional<Options> options = parseOptions(QCoreApplication::arguments());
     if (!options) {
-        std::fprintf(stderr, "usage: bench_run <folder> <mode 0|1|2> [--esc-after-ms N]\n");
+        std::fprintf(stderr, "usage: bench_run <folder> <mode 0|1|2> [--esc-after-ms N] [--load-errors-expected]\n"
+                             "       bench_run <folder> --select <name>\n");
         return 2;
     }
     try {
@@ -303,16 +381,32 @@ int main(int argc, char** argv) {
 
     TForm1 window;
     // Answers any box from the window's opening on, so that none can hold the run up.
-    RunDriver driver(window, options->escAfterMs);
+    std::optional<RunDriver> runDriver;
+    std::optional<SelectionDriver> selectionDriver;
+    if (options->select)
+        selectionDriver.emplace(window);
+    else
+        runDriver.emplace(window, options->escAfterMs, options->loadErrorsExpected);
     platform::runGuarded([&window] { window.FormCreate(); });
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         std::fprintf(stderr, "bench_run: the window was not exposed\n");
     window.chk_BEEP->setChecked(false);
+
+    if (selectionDriver) {
+        const std::optional<double> ms = selectionDriver->select(*options->select);
+        QFile::remove(GetIniPath());
+        if (!ms) {
+            std::fprintf(stderr, "bench_run: no box after selecting %s\n", qPrintable(*options->select));
+            return 1;
+        }
+        std::printf("select_ms=%.1f box=%s\n", *ms, qPrintable(selectionDriver->boxText().simplified()));
+        return 0;
+    }
+
     const int files = window.JvFileListBox1->count();
     const double megabytes = listedMegabytes(window);
-
-    const RunFigures figures = driver.run();
+    const RunFigures figures = runDriver->run();
     if (!figures.reportSeen) {
         std::fprintf(stderr, "bench_run: the run ended without its closing report\n");
         return 1;

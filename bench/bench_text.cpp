@@ -1,7 +1,8 @@
 // Speed of what a message of a mailbox goes through: decoding its bytes into its file
 // text, the caseless key of that text, the key taken straight from the bytes, as a run
 // takes it, and the comparison with a copy in other letter case. Prints MB/s of input
-// bytes.
+// bytes, for UTF-8 messages and for the same messages in 8-bit text (Latin-1, read in
+// the code page of the locale: Windows-1252 under a French or a C locale).
 #include "platform/file_text.h"
 #include "platform/file_text_key.h"
 #include "platform/text_equality.h"
@@ -57,6 +58,17 @@ QList<QByteArray> makeMailbox(qsizetype totalBytes, const char* lineBreak) {
     return messages;
 }
 
+// The same messages in Latin-1, which has neither typographic quotes nor the euro sign.
+QList<QByteArray> inLatin1(const QList<QByteArray>& mailbox) {
+    QList<QByteArray> messages;
+    for (const QByteArray& message : mailbox)
+        messages.append(QString::fromUtf8(message)
+                            .replace(QChar(u'’'), QChar(u'\''))
+                            .replace(QStringLiteral("€"), QStringLiteral("EUR"))
+                            .toLatin1());
+    return messages;
+}
+
 double megabytesPerSecond(qsizetype bytes, qint64 nanoseconds) { return bytes / 1e6 / (nanoseconds / 1e9); }
 
 // Best of a few rounds, so that a busy machine disturbs the figures less.
@@ -104,5 +116,6 @@ int main() {
     constexpr qsizetype kMailboxBytes = 100'000'000;
     measure("LF breaks", makeMailbox(kMailboxBytes, "\n"));
     measure("CR LF breaks", makeMailbox(kMailboxBytes, "\r\n"));
+    measure("8-bit, LF breaks", inLatin1(makeMailbox(kMailboxBytes, "\n")));
     return 0;
 }

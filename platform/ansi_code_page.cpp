@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include <cstdlib>
-#include <memory>
+#include <new>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
@@ -48,10 +48,6 @@ void keepUnmappedBytes(const void*, UConverterToUnicodeArgs* args, const char* c
     }
 }
 
-struct ConverterCloser {
-    void operator()(UConverter* converter) const { ucnv_close(converter); }
-};
-
 }  // namespace
 
 int ansiCodePageOfLocale(const QString& localeValue) {
@@ -90,27 +86,45 @@ const char* ansiConverterName(int codePage) {
     }
 }
 
-QString decodeAnsi(QByteArrayView bytes, int codePage) {
+AnsiDecoder::AnsiDecoder(int codePage) {
     UErrorCode error = U_ZERO_ERROR;
-    std::unique_ptr<UConverter, ConverterCloser> converter(ucnv_open(ansiConverterName(codePage), &error));
-    if (U_FAILURE(error)) return QString();
-    ucnv_setToUCallBack(converter.get(), keepUnmappedBytes, nullptr, nullptr, nullptr, &error);
-    // Every code page gives at most one unit per byte; the room grows should one not.
-    QString text(bytes.size() + 16, Qt::Uninitialized);
-    qsizetype units = 0;
-    const char* in = bytes.data();
-    const char* const end = in + bytes.size();
-    for (;;) {
-        UChar* const start = reinterpret_cast<UChar*>(text.data());
-        UChar* out = start + units;
-        ucnv_toUnicode(converter.get(), &out, start + text.size(), &in, end, nullptr, true, &error);
-        units = out - start;
-        if (error != U_BUFFER_OVERFLOW_ERROR) break;
-        error = U_ZERO_ERROR;
-        text.resize(text.size() * 2);
+    converter_ = ucnv_open(ansiConverterName(codePage), &error);
+    if (U_SUCCESS(error))
+        ucnv_setToUCallBack(converter_, keepUnmappedBytes, nullptr, nullptr, nullptr, &error);
+    if (U_FAILURE(error)) {
+        ucnv_close(converter_);
+        throw std::bad_alloc();  // the code pages are part of ICU's own data
     }
-    if (U_FAILURE(error)) return QString();
-    text.truncate(units);
+}
+
+AnsiDecoder::~AnsiDecoder() { ucnv_close(converter_); }
+
+void AnsiDecoder::decode(QByteArrayView piece, bool last, const std::function<void(const char16_t*, qsizetype)>& out) {
+    constexpr int kBlockUnits = 4096;
+    UChar block[kBlockUnits];
+    const char* in = piece.data();
+    const char* const end = in + piece.size();
+    for (;;) {
+        UErrorCode error = U_ZERO_ERROR;
+        UChar* target = block;
+        ucnv_toUnicode(converter_, &target, block + kBlockUnits, &in, end, nullptr, last, &error);
+        if (target > block)
+            out(block, target - block);
+        if (error != U_BUFFER_OVERFLOW_ERROR) {
+            if (U_FAILURE(error))
+                throw std::bad_alloc();
+            return;
+        }
+    }
+}
+
+QString decodeAnsi(QByteArrayView bytes, int codePage) {
+    QString text;
+    // Every code page gives at most one unit per byte.
+    text.reserve(bytes.size());
+    AnsiDecoder(codePage).decode(bytes, true, [&text](const char16_t* units, qsizetype count) {
+        text.append(reinterpret_cast<const QChar*>(units), count);
+    });
     return text;
 }
 

@@ -5,6 +5,10 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
+
+struct UConverter;
+
 namespace platform {
 
 // The code page of the user's locale (LC_ALL, LC_CTYPE, LANG), by its language: 1250 for
@@ -18,6 +22,23 @@ int ansiCodePageOfLocale(const QString& localeValue);
 // gives one character of its own per byte (U+DC00 + byte), so that two different byte
 // strings never give the same text. Line breaks are left as they are.
 QString decodeAnsi(QByteArrayView bytes, int codePage);
+
+// The same decoding of bytes that come in pieces: a sequence may begin in one piece and end
+// in the next.
+class AnsiDecoder {
+public:
+    explicit AnsiDecoder(int codePage);
+    ~AnsiDecoder();
+    AnsiDecoder(const AnsiDecoder&) = delete;
+    AnsiDecoder& operator=(const AnsiDecoder&) = delete;
+
+    // Decodes the next piece (last: the input ends with it), handing the characters to out
+    // a block of UTF-16 units at a time.
+    void decode(QByteArrayView piece, bool last, const std::function<void(const char16_t*, qsizetype)>& out);
+
+private:
+    UConverter* converter_;
+};
 
 // ICU's name of the converter for the code page ("windows-1252").
 const char* ansiConverterName(int codePage);

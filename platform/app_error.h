@@ -27,5 +27,7 @@ class EInOutError : public AppError { using AppError::AppError; };
 class EFOpenError : public AppError { using AppError::AppError; };
 // A file list mask with an empty alternative, or an index out of a list.
 class EListError : public AppError { using AppError::AppError; };
+// A text larger than a text pane can hold.
+class EOutOfResources : public AppError { using AppError::AppError; };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <exception>
+#include <new>
 
 namespace platform {
 
@@ -61,6 +62,8 @@ QString messageOf(const std::exception_ptr& error) {
         std::rethrow_exception(error);
     } catch (const AppError& e) {
         return e.message();
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Mémoire insuffisante");
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

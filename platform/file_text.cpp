@@ -1,12 +1,15 @@
 #include "platform/file_text.h"
 
+#include "platform/ansi_code_page.h"
 #include "platform/app_error.h"
+#include "platform/readable_file.h"
 #include "platform/utf8_sequence.h"
 
-#include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <bit>
+#include <optional>
 
 namespace platform {
 
@@ -21,10 +24,12 @@ void storeAsUnits(quint64 word, char16_t* out) {
     qToLittleEndian<quint64>(utf8::widenFourBytes(word >> 32), out + 4);
 }
 
+enum class StrayBytes { Kept, Refused };
+
 // UTF-8 bytes to the file text in one walk: line breaks as CR LF, each byte outside a
 // well-formed sequence as U+DC00 + byte (so the decoding never merges two different byte
-// strings).
-QString decodeUtf8(QByteArrayView bytes) {
+// strings), or no text at all at the first such byte when they are refused.
+std::optional<QString> decodeUtf8(QByteArrayView bytes, StrayBytes strayBytes) {
     const auto* p = reinterpret_cast<const uchar*>(bytes.data());
     const auto* const end = p + bytes.size();
     // A step writes at most eight units. Mail text rarely needs more units than bytes;
@@ -56,9 +61,15 @@ QString decodeUtf8(QByteArrayView bytes) {
             p += byte == '\r' && p + 1 < end && p[1] == '\n' ? 2 : 1;
             continue;
         }
-        int decoded = 0;
-        p += utf8::decodeCharacter(p, end, out + units, decoded);
-        units += decoded;
+        const int length = utf8::wellFormedLength(p, end);
+        if (length == 0) {
+            if (strayBytes == StrayBytes::Refused) return std::nullopt;
+            put(char16_t(utf8::kStrayByteBase + byte));
+            ++p;
+            continue;
+        }
+        units += utf8::decodeWellFormed(p, length, out + units);
+        p += length;
     }
     text.truncate(units);
     // Texts mostly of multi-byte characters would keep much unused room.
@@ -116,32 +127,51 @@ QString withCrLfBreaks(const QString& text) {
     return result;
 }
 
-EFOpenError openError(const QString& path, const QString& reason) {
-    return EFOpenError("Impossible d'ouvrir le fichier \"" + path + "\". " + reason);
+EOutOfResources capacityError() { return EOutOfResources(QStringLiteral("Le texte dépasse la capacité du mémo")); }
+
+void requireCapacity(qint64 size) {
+    if (size > kTextCapacityBytes) throw capacityError();
+}
+
+// The whole file, refused once it passes the capacity, whatever its size was on opening.
+QByteArray readWhole(ReadableFile& file) {
+    requireCapacity(file.size());
+    // One byte more than the size: the read that finds the end needs no more room.
+    QByteArray bytes(qsizetype(file.size()) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            // The file has grown since it was opened.
+            requireCapacity(filled);
+            bytes.resize(qsizetype(std::min<qint64>(2 * filled, kTextCapacityBytes + 1)));
+        }
+        const qsizetype count = file.read(bytes.data() + filled, bytes.size() - filled);
+        if (count == 0) break;
+        filled += count;
+    }
+    bytes.truncate(filled);
+    return bytes;
 }
 
 }  // namespace
 
 QString decodeFileText(const QByteArray& bytes) {
-    if (bytes.startsWith(utf8::kByteOrderMark)) return decodeUtf8(QByteArrayView(bytes).sliced(3));
+    if (bytes.startsWith(utf8::kByteOrderMark))
+        return *decodeUtf8(QByteArrayView(bytes).sliced(3), StrayBytes::Kept);
     if (bytes.startsWith("\xFF\xFE")) return withCrLfBreaks(decodeUtf16(QByteArrayView(bytes).sliced(2), false));
     if (bytes.startsWith("\xFE\xFF")) return withCrLfBreaks(decodeUtf16(QByteArrayView(bytes).sliced(2), true));
-    return decodeUtf8(bytes);
-}
-
-QByteArray readFileBytes(const QString& path) {
-    QFile file(path);  // refuses a folder too
-    if (!file.open(QIODevice::ReadOnly)) throw openError(path, file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw openError(path, file.errorString());
-    return bytes;
+    if (std::optional<QString> text = decodeUtf8(bytes, StrayBytes::Refused)) return *std::move(text);
+    return withCrLfBreaks(decodeAnsi(bytes, userAnsiCodePage()));
 }
 
 void requireLoadableText(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw openError(path, file.errorString());
+    ReadableFile file(path);
+    requireCapacity(file.size());
 }
 
-QString readFileText(const QString& path) { return decodeFileText(readFileBytes(path)); }
+QString readFileText(const QString& path) {
+    ReadableFile file(path);
+    return decodeFileText(readWhole(file));
+}
 
 }  // namespace platform

@@ -10,7 +10,11 @@ namespace platform {
 
 TextKey fileTextKey(const QByteArray& bytes, CaseFolding folding);
 
-// Reads the file whole and keys its text; fails as readFileText does.
+// A file is keyed a piece of at most this many bytes at a time, whatever its size.
+constexpr qsizetype kKeyPieceBytes = 1024 * 1024;
+
+// Reads the file in pieces and keys its text. Fails as readFileText does on opening and
+// reading the file; a file of any size is keyed.
 TextKey readFileKey(const QString& path, CaseFolding folding);
 
 }  // namespace platform

@@ -37,16 +37,11 @@ inline int wellFormedLength(const uchar* p, const uchar* end) {
     return 0;
 }
 
-// Decodes the character at p (p < end) into out (room for two units): a well-formed
-// sequence, or the byte at p as a stray byte. Returns the bytes taken and sets units.
-inline int decodeCharacter(const uchar* p, const uchar* end, char16_t* out, int& units) {
-    const int length = wellFormedLength(p, end);
+// Decodes the well-formed sequence of length bytes at p into out (room for two units).
+// Returns the units written.
+inline int decodeWellFormed(const uchar* p, int length, char16_t* out) {
     char32_t codePoint;
     switch (length) {
-    case 0:
-        out[0] = char16_t(kStrayByteBase + p[0]);
-        units = 1;
-        return 1;
     case 1: codePoint = p[0]; break;
     case 2: codePoint = char32_t(p[0] & 0x1F) << 6 | (p[1] & 0x3F); break;
     case 3: codePoint = char32_t(p[0] & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F); break;
@@ -56,12 +51,23 @@ inline int decodeCharacter(const uchar* p, const uchar* end, char16_t* out, int&
     }
     if (codePoint < 0x10000) {
         out[0] = char16_t(codePoint);
-        units = 1;
-    } else {
-        out[0] = char16_t(0xD7C0 + (codePoint >> 10));
-        out[1] = char16_t(0xDC00 + (codePoint & 0x3FF));
-        units = 2;
+        return 1;
     }
+    out[0] = char16_t(0xD7C0 + (codePoint >> 10));
+    out[1] = char16_t(0xDC00 + (codePoint & 0x3FF));
+    return 2;
+}
+
+// Decodes the character at p (p < end) into out (room for two units): a well-formed
+// sequence, or the byte at p as a stray byte. Returns the bytes taken and sets units.
+inline int decodeCharacter(const uchar* p, const uchar* end, char16_t* out, int& units) {
+    const int length = wellFormedLength(p, end);
+    if (length == 0) {
+        out[0] = char16_t(kStrayByteBase + p[0]);
+        units = 1;
+        return 1;
+    }
+    units = decodeWellFormed(p, length, out);
     return length;
 }
 

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <new>
 #include <stdexcept>
 
 using namespace platform;
@@ -95,6 +96,7 @@ TEST(Application, ExceptionLeavingAnEventHandlerIsShownAndTheProgramGoesOn) {
         {"program error", [] { throw AppError("Impossible d'ouvrir le fichier"); }, "Impossible d'ouvrir le fichier."},
         {"message ending with !", [] { throw AppError("Arrêt demandé !"); }, "Arrêt demandé !"},
         {"standard exception in UTF-8", [] { throw std::runtime_error("Mémoire épuisée"); }, "Mémoire épuisée."},
+        {"out of memory", [] { throw std::bad_alloc(); }, "Mémoire insuffisante."},
         {"no exception class", [] { throw 42; }, "Exception inconnue."},
         {"wrapped exception",
          [] {

@@ -10,6 +10,7 @@
 #include "tests/support/file_contents.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/run_fixture.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_trash.h"
 #include "tests/support/window_fixture.h"
@@ -222,6 +223,7 @@ TEST_F(DuplicateHandlingTest, AfterARunWhoseLastCandidateWasMovedBothPanesAreEmp
 // ---- When two texts are equal
 
 TEST_F(DuplicateHandlingTest, TextsAreEqualWhenTheyDifferOnlyInCaseLineBreaksMarkOrComposition) {
+    ScopedEnvironment locale("LC_ALL", "fr_FR.UTF-8");  // a file that is not UTF-8 is read in Windows-1252
     struct Case {
         const char* name;
         QByteArray a, b;
@@ -242,7 +244,7 @@ TEST_F(DuplicateHandlingTest, TextsAreEqualWhenTheyDifferOnlyInCaseLineBreaksMar
         {"soft hyphen", "cafe", "ca\xC2\xAD" "fe", false},
         {"zero-width space", "ab", "a\xE2\x80\x8B" "b", false},
         {"doubled blank", "a b", "a  b", false},
-        {"Latin-1 byte for UTF-8", "\xE9t\xE9", "été", false},
+        {"Latin-1 for UTF-8", "\xC9t\xE9", "été", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

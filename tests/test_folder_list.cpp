@@ -8,6 +8,7 @@
 #include "tests/support/dialog_script.h"
 #include "tests/support/open_error.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/sorted_names.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_fixture.h"
@@ -242,6 +243,7 @@ TEST_F(FolderChanges, RefreshShowsTheFolderAsItIsNow) {
 // ---- The file text in the reference pane
 
 TEST(ReferencePane, ShowsTheFileTextOfEachKindOfFile) {
+    ScopedEnvironment locale("LC_ALL", "fr_FR.UTF-8");
     struct Case {
         QString name;
         QByteArray bytes;
@@ -252,7 +254,7 @@ TEST(ReferencePane, ShowsTheFileTextOfEachKindOfFile) {
         {"bom-utf16le.txt", QByteArray("\xFF\xFE\xE9\x00t\x00", 6), u"ét"_s},
         {"bom-utf16be.txt", QByteArray("\xFE\xFF\x00\xE9\x00t", 6), u"ét"_s},
         {"no-bom.txt", "d\xC3\xA9j\xC3\xA0", u"déjà"_s},
-        {"invalid-utf8.txt", "caf\xE9", u"caf\xDCE9"_s},
+        {"latin-1.txt", "Caf\xE9 cr\xE8me", u"Café crème"_s},  // not UTF-8: Windows-1252
         {"cr.txt", "a\rb", u"a\r\nb"_s},
         {"lf.txt", "a\nb\n", u"a\r\nb\r\n"_s},
         {"crlf.txt", "a\r\nb", u"a\r\nb"_s},

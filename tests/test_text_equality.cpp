@@ -1,7 +1,9 @@
 #include "platform/file_text.h"
+#include "platform/file_text_key.h"
 #include "platform/text_equality.h"
 #include "tests/support/byte_literals.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/scoped_environment.h"
 
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
@@ -78,7 +80,6 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"zero-width space", bytes("ab"), bytes("a\xE2\x80\x8B" "b"), false, false},
         PairCase{"blanks", bytes("a b"), bytes("a  b"), false, false},
         PairCase{"superscript two", bytes("m\xC2\xB2"), bytes("m2"), false, false},
-        PairCase{"latin-1 and utf-8 e acute", bytes("caf\xE9"), bytes("caf\xC3\xA9"), false, false},
         PairCase{"different stray bytes", bytes("\x80"), bytes("\x81"), false, false}),
     [](const ::testing::TestParamInfo<PairCase>& info) {
         std::string name = info.param.name;
@@ -86,6 +87,42 @@ INSTANTIATE_TEST_SUITE_P(
             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
+
+// Files without byte-order mark that are not valid UTF-8, read in the ANSI code page of the
+// user's locale, compared as the program compares them.
+TEST(EightBitFileTexts, CompareAsReadInTheLocalesCodePage) {
+    struct Case {
+        const char* locale;
+        const char* name;
+        QByteArray first;
+        QByteArray second;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"fr_FR.UTF-8", "ISO-8859-1 and UTF-8 with mark", bytes("Caf\xE9"), bytes("\xEF\xBB\xBF" "CAF\xC3\x89"), true},
+        {"fr_FR.UTF-8", "ISO-8859-1 and UTF-8 without mark", bytes("caf\xE9\n"), bytes("caf\xC3\xA9\r\n"), true},
+        {"fr_FR.UTF-8", "Windows-1252 letter case", bytes("R\xC9UNION \x80 \x92"), bytes("r\xE9union \x80 \x92"), true},
+        {"fr_FR.UTF-8", "Windows-1252 and UTF-8 quote", bytes("l\x92ordre \x80"), bytes("L\xE2\x80\x99ORDRE \xE2\x82\xAC"), true},
+        {"fr_FR.UTF-8", "undefined bytes", bytes("a\x81"), bytes("a\x8D"), false},
+        {"fr_FR.UTF-8", "undefined byte and a letter", bytes("a\x81"), bytes("a\xE9"), false},
+        {"el_GR.UTF-8", "bytes the code page does not map", bytes("a\xD2"), bytes("a\xFF"), false},
+        {"C", "no locale: Windows-1252", bytes("\xC9t\xE9"), bytes("\xC3\xA9T\xC3\x89"), true},
+        {"ru_RU.UTF-8", "Windows-1251 and UTF-8", bytes("\xCF\xD0\xC8\xC2\xC5\xD2"),
+         bytes("\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"), true},
+        {"ru_RU.UTF-8", "Windows-1251 is no Latin-1", bytes("caf\xE9"), bytes("caf\xC3\xA9"), false},
+        {"tr_TR.UTF-8", "Windows-1254 dotted I", bytes("\xDDSTANBUL"), bytes("istanbul"), true},
+    };
+    for (const Case& c : cases) {
+        ScopedEnvironment locale("LC_ALL", c.locale);
+        const CaseFolding folding = platform::userCaseFolding();
+        const QString first = decodeFileText(c.first);
+        const QString second = decodeFileText(c.second);
+        EXPECT_EQ(textsEqual(first, second), c.equal) << c.name;
+        EXPECT_EQ(textsEqual(second, first), c.equal) << c.name;
+        EXPECT_EQ(platform::fileTextKey(c.first, folding) == platform::fileTextKey(c.second, folding), c.equal)
+            << c.name;
+    }
+}
 
 // NFD(casefold(NFD(text))) straight from ICU, over the whole text at once.
 QString referenceForm(const QString& text, CaseFolding folding) {
@@ -175,27 +212,6 @@ TEST(CaselessKey, CountsTheUnitsOfTheCanonicalForm) {
     EXPECT_EQ(caselessKey(QString(), CaseFolding::Default).length, 0);
     EXPECT_NE(caselessKey(u"a"_s, CaseFolding::Default), caselessKey(u"a\0"_s, CaseFolding::Default));
 }
-
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (qEnvironmentVariableIsSet(name)) saved_ = qgetenv(name);
-        if (value)
-            qputenv(name, value);
-        else
-            qunsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        if (saved_)
-            qputenv(name_, *saved_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<QByteArray> saved_;
-};
 
 TEST(UserCaseFolding, FollowsTheCollationLocale) {
     struct Case {

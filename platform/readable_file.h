@@ -1,0 +1,33 @@
+#pragma once
+// A file opened for reading so that opening can never block: a pipe, a device or a folder
+// found where a file was listed is refused at once, as a missing file is.
+#include <QString>
+
+namespace platform {
+
+class ReadableFile {
+public:
+    // Raises the open error when the path names no regular file that can be opened:
+    // Impossible d'ouvrir le fichier "<path>". <reason>
+    explicit ReadableFile(const QString& path);
+    ~ReadableFile();
+    ReadableFile(const ReadableFile&) = delete;
+    ReadableFile& operator=(const ReadableFile&) = delete;
+
+    // The size when the file was opened.
+    qint64 size() const { return size_; }
+    // Reads up to room bytes from where the last read ended; 0 at the end of the file.
+    // A read that fails raises the open error.
+    qsizetype read(char* into, qsizetype room);
+    // Back to the first byte.
+    void rewind();
+
+private:
+    [[noreturn]] void failWithSystemReason(int error) const;
+
+    QString path_;
+    int descriptor_ = -1;
+    qint64 size_ = 0;
+};
+
+}  // namespace platform
