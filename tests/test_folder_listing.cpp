@@ -4,7 +4,7 @@
 #include "platform/name_collation.h"
 #include "tests/support/byte_names.h"
 #include "tests/support/file_contents.h"
-#include "tests/support/locale_scope.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
 
 #include <QDir>
@@ -64,7 +64,7 @@ TEST(FolderListing, KeepsNamesWithAccentsSpacesAndColons) {
 }
 
 TEST(FolderListing, SortsByTheUserLocaleWithCaseIgnored) {
-    const LocaleScope french("fr_FR.UTF-8");
+    const ScopedEnvironment french("LC_ALL", "fr_FR.UTF-8");
     TempFolder folder;
     for (const char* name : {"f.txt", "é.txt", "B.txt", "a.txt", "e.txt", "E.txt"})
         folder.write(QString::fromUtf8(name), "x");
@@ -96,7 +96,7 @@ TEST(NameCollation, OrdersByLocaleThenCodePoints) {
 }
 
 TEST(FolderListing, NamesThatAreNotUtf8AreListedApartAndLeadBackToTheirBytes) {
-    const LocaleScope french("fr_FR.UTF-8");
+    const ScopedEnvironment french("LC_ALL", "fr_FR.UTF-8");
     TempFolder folder;
     const QByteArray names[] = {"R\xe9union.eml", "R\xe8union.eml", "R\xc3\xa9union.eml"};
     for (const QByteArray& name : names)
@@ -111,7 +111,7 @@ TEST(FolderListing, NamesThatAreNotUtf8AreListedApartAndLeadBackToTheirBytes) {
 }
 
 TEST(FolderListing, SortsNamesAsTheUserReadsThem) {
-    const LocaleScope french("fr_FR.UTF-8");
+    const ScopedEnvironment french("LC_ALL", "fr_FR.UTF-8");
     TempFolder folder;
     for (const QByteArray& name : {QByteArray("f.txt"), QByteArray("\xe9t\xe9.txt"), QByteArray("d.txt")})
         writeByteNamed(folder, name, "x");

@@ -2,7 +2,7 @@
 #include "tests/support/byte_names.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/file_contents.h"
-#include "tests/support/locale_scope.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_trash.h"
 
@@ -65,7 +65,7 @@ TEST_F(SendToRecycleBinTest, PathThatNamesNothingGivesFalseAndAnErrorBox) {
 }
 
 TEST_F(SendToRecycleBinTest, ErrorBoxShowsANameThatIsNotUtf8AsTheUserReadsIt) {
-    const LocaleScope french("fr_FR.UTF-8");
+    const ScopedEnvironment french("LC_ALL", "fr_FR.UTF-8");
     TempFolder folder;
     DialogScript script;
     script.then("OK");

@@ -1,5 +1,5 @@
 #include "platform/local_path.h"
-#include "tests/support/locale_scope.h"
+#include "tests/support/scoped_environment.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -56,7 +56,7 @@ TEST(DisplayPath, EachNameOfThePathAsTheUserReadsIt) {
         {"fr_FR.UTF-8", "\xf0\x9f\x92\x80.eml", QStringLiteral("💀.eml")},
     };
     for (const auto& c : cases) {
-        const LocaleScope locale(c.locale);
+        const ScopedEnvironment locale("LC_ALL", c.locale);
         EXPECT_EQ(displayPath(fromLocalPath(c.bytes)), c.shown) << c.locale << " " << c.bytes.toStdString();
     }
 }

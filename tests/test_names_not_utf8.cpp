@@ -9,7 +9,7 @@
 #include "tests/support/byte_names.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/file_contents.h"
-#include "tests/support/locale_scope.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/run_fixture.h"
 #include "tests/support/test_trash.h"
@@ -34,7 +34,7 @@ QStringList shownTexts(const QAbstractItemModel* model) {
 }
 
 TEST(FileListBoxNames, ShowsNamesAsTheUserReadsThemAndHoldsTheirBytes) {
-    const LocaleScope french("fr_FR.UTF-8");
+    const ScopedEnvironment french("LC_ALL", "fr_FR.UTF-8");
     TempFolder folder;
     for (const QByteArray& name : {kLatin1Acute, kLatin1Grave, kUtf8Acute})
         writeByteNamed(folder, name, name);
@@ -50,7 +50,7 @@ TEST(FileListBoxNames, ShowsNamesAsTheUserReadsThemAndHoldsTheirBytes) {
 }
 
 TEST(SortedListBoxNames, ShowsNamesAsTheUserReadsThemInTheirOrder) {
-    const LocaleScope french("fr_FR.UTF-8");
+    const ScopedEnvironment french("LC_ALL", "fr_FR.UTF-8");
     platform::SortedListBox list;
     for (const QString& name : {heldName(kLatin1Grave), QStringLiteral("Zoé.eml"), heldName(kLatin1Acute),
                                 heldName(kUtf8Acute), QStringLiteral("Abc.eml")})
@@ -78,7 +78,7 @@ TEST(ScanModeNames, FastModeTakesTheFirstWordOfANameThatIsNotUtf8) {
 
 class NamesNotUtf8Window : public RunTest {
 protected:
-    const LocaleScope french{"fr_FR.UTF-8"};
+    const ScopedEnvironment french{"LC_ALL", "fr_FR.UTF-8"};
 };
 
 TEST_F(NamesNotUtf8Window, FolderListHoldsBothLatin1NamesApart) {
