@@ -3,7 +3,6 @@
 #include "platform/app_error.h"
 #include "platform/message_dialog.h"
 
-#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <exception>
@@ -25,12 +24,6 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         showCurrentException();
         return false;
     }
-}
-
-QString applicationTitle() {
-    const QString fileName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    const QString name = fileName.left(fileName.indexOf(QChar('.')));
-    return name.left(1) + name.mid(1).toLower();
 }
 
 QString withClosingFullStop(const QString& message) {

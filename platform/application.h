@@ -1,6 +1,8 @@
 #pragma once
 // The application object: catches every exception before it can cross Qt's event
 // loop and shows it in the application's exception box.
+#include "platform/application_title.h"
+
 #include <QApplication>
 #include <functional>
 
@@ -11,10 +13,6 @@ public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
-
-// The executable's file name cut at its first full stop, first character kept and
-// the rest lowered: "ABC.EXE" gives "Abc", "vantorel" gives "vantorel".
-QString applicationTitle();
 
 // The message as the exception box shows it: a full stop is appended when the last
 // character's code is above that of the full stop.

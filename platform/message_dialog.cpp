@@ -1,8 +1,6 @@
 #include "platform/message_dialog.h"
 
-#include <functional>
-
-#include "platform/application.h"
+#include "platform/application_title.h"
 
 #include <QApplication>
 #include <QDialog>
