@@ -363,9 +363,15 @@ ComparisonRun::CandidateOutcome ComparisonRun::handleCandidate(const QString& na
     // Only a file that really went to the trash is listed: in the automatic walk as soon
     // as it went, in the asking walk once the panes are cleared.
     const bool moved = moveToRecycleBin(name, path, automatic);
-    if (moved && automatic)
-        f.ListBox1->addName(name);
-    messagePoint();
+    if (automatic) {
+        if (moved)
+            f.ListBox1->addName(name);
+        // The window's turn after the move is the one at the end of the candidate, a
+        // moment later: a repaint in between would lay out the text of a file now gone,
+        // at the cost of a pass or two.
+    } else {
+        messagePoint();
+    }
     shown_.candidatePane = PaneSource::empty();
     shown_.referencePane = PaneSource::empty();
     if (moved && !automatic)

@@ -421,45 +421,59 @@ Sight sightOf(const TForm1& form) {
             form.ListBox1->names()};
 }
 
-TEST_F(ComparisonRunTest, RepaintRightAfterAMoveShowsTheMovedCandidateAndItsPassList) {
+TEST_F(ComparisonRunTest, RepaintAfterAMoveShowsTheMovedCandidateAndItsPassList) {
     // d's pass moves c, then a: texts equal but for letter case, so that each pane's
     // text tells which file it came from.
     const QMap<QString, QByteArray> texts = {
         {"a.eml", "Texte"}, {"b.eml", "Encore"}, {"c.eml", "TEXTE"}, {"d.eml", "texte"}, {"e.eml", "Autre"}};
-    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-        folder.write(it.key(), it.value());
-    OpenWindow window(folder.path(), runSettings(kEveryFile, true));
-    const RunEventInterval everyPoint(0);
-    QList<Sight> sights;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (window->runActive())
+    for (bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic ? "automatic" : "asking");
+        TempFolder folder;
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            folder.write(it.key(), it.value());
+        OpenWindow window(folder.path(), runSettings(kEveryFile, automatic));
+        const RunEventInterval everyPoint(0);
+        QList<Sight> sights;
+        int firstAfterMove = -1;  // the first sight once c has gone
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (!window->runActive())
+                return;
+            if (firstAfterMove < 0 && !QFile::exists(folder.filePath("c.eml")))
+                firstAfterMove = int(sights.size());
             sights.append(sightOf(window.form()));
-    });
-    watcher.start(0);
-    DialogScript script;
-    pressInTurn(script, {"OK", "OK"});
-    clickRun(window.form());
-    watcher.stop();
+        });
+        watcher.start(0);
+        DialogScript script;
+        pressInTurn(script, automatic ? QStringList{"OK", "OK"} : QStringList{"OK", "&Oui", "&Oui", "OK"});
+        clickRun(window.form());
+        watcher.stop();
 
-    ASSERT_TRUE(script.finished());
-    EXPECT_EQ(filesIn(folder), (QStringList{"b.eml", "d.eml", "e.eml"}));
-    for (const Sight& sight : sights) {
-        // The candidate pane shows the selected candidate's text, or nothing after a move.
-        if (!sight.selectedCandidate.isEmpty() && !sight.candidatePane.isEmpty()) {
-            EXPECT_EQ(sight.candidatePane, texts.value(sight.selectedCandidate)) << sight.selectedCandidate.toStdString();
+        ASSERT_TRUE(script.finished());
+        EXPECT_EQ(filesIn(folder), (QStringList{"b.eml", "d.eml", "e.eml"}));
+        for (const Sight& sight : sights) {
+            // The candidate pane shows the selected candidate's text, or nothing after a move.
+            if (!sight.selectedCandidate.isEmpty() && !sight.candidatePane.isEmpty()) {
+                EXPECT_EQ(sight.candidatePane, texts.value(sight.selectedCandidate)) << sight.selectedCandidate.toStdString();
+            }
+        }
+        ASSERT_GE(firstAfterMove, 0);
+        const Sight& afterMove = sights[firstAfterMove];
+        EXPECT_EQ(afterMove.selectedCandidate, "c.eml");
+        EXPECT_EQ(afterMove.candidates, (QStringList{"a.eml", "b.eml", "c.eml", "e.eml"}));
+        EXPECT_EQ(afterMove.panel1, "5");
+        if (automatic) {
+            // The window's turn comes once the panes are cleared; c is listed.
+            EXPECT_EQ(afterMove.candidatePane, "");
+            EXPECT_EQ(afterMove.referencePane, "");
+            EXPECT_EQ(afterMove.duplicates, QStringList{"c.eml"});
+        } else {
+            // Right after the move: the panes still show the pair; c is listed later.
+            EXPECT_EQ(afterMove.candidatePane, "TEXTE");
+            EXPECT_EQ(afterMove.referencePane, "texte");
+            EXPECT_EQ(afterMove.duplicates, QStringList());
         }
     }
-    // The first sight of c listed is right after its move, before the panes are cleared.
-    const auto afterMove = std::find_if(sights.cbegin(), sights.cend(), [](const Sight& sight) {
-        return sight.duplicates.contains("c.eml");
-    });
-    ASSERT_NE(afterMove, sights.cend());
-    EXPECT_EQ(afterMove->selectedCandidate, "c.eml");
-    EXPECT_EQ(afterMove->candidatePane, "TEXTE");
-    EXPECT_EQ(afterMove->referencePane, "texte");
-    EXPECT_EQ(afterMove->candidates, (QStringList{"a.eml", "b.eml", "c.eml", "e.eml"}));
-    EXPECT_EQ(afterMove->panel1, "5");
 }
 
 TEST_F(ComparisonRunTest, BehindA346BoxTheListOfThePassBeforeKeepsItsMovedNames) {
