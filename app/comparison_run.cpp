@@ -8,6 +8,7 @@
 #include "platform/application.h"
 #include "platform/elapsed_time.h"
 #include "platform/file_identity.h"
+#include "platform/local_path.h"
 #include "platform/file_list_box.h"
 #include "platform/file_text.h"
 #include "platform/gauge.h"
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QPushButton>
 #include <algorithm>
 #include <climits>
@@ -28,7 +28,7 @@
 namespace {
 
 // The window handles its events at most this often during a run (milliseconds).
-constexpr qint64 kEventInterval = 20;
+qint64 eventInterval = ComparisonRun::kDefaultEventInterval;
 
 QString duplicateQuestion(const QString& caption, const QString& candidate) {
     const QString equals(40, QLatin1Char('='));
@@ -63,7 +63,7 @@ bool ComparisonRun::CandidateList::contains(const QString& name) const {
     return name != reference && index->presentAt(name, pass) && matcher->matches(name);
 }
 
-QStringList ComparisonRun::CandidateList::names(const QSet<QString>& moved) const {
+QStringList ComparisonRun::CandidateList::names() const {
     QStringList result;
     switch (shape) {
     case Shape::All:
@@ -87,7 +87,7 @@ QStringList ComparisonRun::CandidateList::names(const QSet<QString>& moved) cons
     return result;
 }
 
-QString ComparisonRun::CandidateList::first(const QSet<QString>& moved) const {
+QString ComparisonRun::CandidateList::first() const {
     // Shown at every repaint: "*" looks no further than the first names of the folder.
     if (shape == Shape::All) {
         for (const QString& name : index->rankedNames())
@@ -95,11 +95,11 @@ QString ComparisonRun::CandidateList::first(const QSet<QString>& moved) const {
                 return name;
         return QString();
     }
-    return names(moved).value(0);
+    return names().value(0);
 }
 
-std::optional<QString> ComparisonRun::CandidateList::lastBefore(int rank, const QSet<QString>& moved) const {
-    const QStringList candidates = names(moved);
+std::optional<QString> ComparisonRun::CandidateList::lastBefore(int rank) const {
+    const QStringList candidates = names();
     for (auto it = candidates.crbegin(); it != candidates.crend(); ++it)
         if (index->rank(*it) < rank)
             return *it;
@@ -110,6 +110,8 @@ std::optional<QString> ComparisonRun::CandidateList::lastBefore(int rank, const 
 
 ComparisonRun::ComparisonRun(TForm1* form) : form_(form) {}
 
+void ComparisonRun::setEventInterval(qint64 milliseconds) { eventInterval = milliseconds; }
+
 void ComparisonRun::execute() {
     TForm1& f = *form_;
     StopRequested = false;
@@ -118,12 +120,18 @@ void ComparisonRun::execute() {
     f.Button1->setText(QStringLiteral("STOP"));
     clock_.start();
     lastEvents_ = 0;
+    eventsDue_ = false;
     f.ListBox1->clear();
     f.gauge1->setMaxValue(f.JvFileListBox1->count());
     f.Panel_GAUGE->show();
     f.lockInputsForRun(true);
-    // Whatever box opens during the run finds the window as the run stands.
-    platform::setBeforeMessageBoxHook([this] { showState(); });
+    failedMoves_ = 0;
+    // Whatever box opens during the run finds the window as the run stands; once it
+    // closes, what the user did meanwhile reaches the run at the next point.
+    platform::setBeforeMessageBoxHook([this] {
+        showState();
+        eventsDue_ = true;
+    });
 
     const auto backToIdle = [this, &f] {
         showState();
@@ -146,9 +154,19 @@ void ComparisonRun::execute() {
     backToIdle();
 
     platform::processMessages();
+    showReport();
+}
+
+void ComparisonRun::showReport() {
+    TForm1& f = *form_;
     const QString elapsed = platform::formatElapsedTime(clock_.elapsed());
-    ShowInfo(f.StatusBar1->panelText(0) + QStringLiteral(" fichiers analysés en ") + elapsed + QStringLiteral("\r\n\r\n") +
-             f.StatusBar1->panelText(3) + QStringLiteral(" doublons trouvés et placés dans la corbeille"));
+    QString report = f.StatusBar1->panelText(0) + QStringLiteral(" fichiers analysés en ") + elapsed +
+                     QStringLiteral("\r\n\r\n") + f.StatusBar1->panelText(3) +
+                     QStringLiteral(" doublons trouvés et placés dans la corbeille");
+    // The count tells of every duplicate found: say which of them are still in place.
+    if (failedMoves_ > 0)
+        report += QStringLiteral("\r\n%1 n'ont pas pu être placés dans la corbeille").arg(failedMoves_);
+    ShowInfo(report);
 }
 
 void ComparisonRun::runPasses() {
@@ -175,7 +193,6 @@ bool ComparisonRun::runPass(int index) {
     hasReference_ = false;
     referenceText_.reset();
     candidates_.reset();
-    movedThisPass_.clear();
 
     try {
         hasReference_ = loadReference(reference);
@@ -190,7 +207,7 @@ bool ComparisonRun::runPass(int index) {
     } catch (...) {
         showLoadError(QStringLiteral("ERREUR 354  COMPARERExecute : Appel de Charge2"), platform::currentExceptionMessage());
     }
-    shown_.caption = reference;
+    shown_.caption = platform::displayPath(reference);
 
     if (hasReference_ && hasCandidates && !walkCandidates(f.chk_AUTO->isChecked()))
         return false;
@@ -199,18 +216,29 @@ bool ComparisonRun::runPass(int index) {
 }
 
 bool ComparisonRun::loadReference(const QString& reference) {
-    if (!QFileInfo(referencePath_).isFile())
+    index_->update([this] { showState(); });
+    if (!platform::isRegularFile(referencePath_))
         return false;  // gone since the list was filled: the pane keeps its text
-    // A file whose key could not be read is loaded now, so that its error shows here.
-    if (!index_->keyOf(reference))
+    // What loading the text would raise is raised here, where its error is shown; a file
+    // unchanged since its key was read, and small enough for a pane then, opened then and
+    // is not opened again. The text itself is read when a candidate needs it, unless its
+    // key could not be read.
+    if (!index_->keyStillHolds(reference) || !index_->fitsPane(reference))
+        platform::requireLoadableText(referencePath_);
+    if (!index_->keyOf(reference)) {
         referenceText_ = platform::readFileText(referencePath_);
-    shown_.referencePane = PaneSource{PaneSource::File, referencePath_, {}, {}};
+        shown_.referencePane = PaneSource::textAtHand(*referenceText_);
+    } else {
+        shown_.referencePane = PaneSource::file(referencePath_);
+    }
     return true;
 }
 
 bool ComparisonRun::buildCandidates(const QString& reference) {
-    // The first pass reads every file's key; the window stays alive meanwhile.
-    index_->refresh([this] {
+    // The list is the folder as it stands now. The first pass reads every file's key; the
+    // window stays alive meanwhile.
+    index_->update([this] { showState(); });
+    index_->readKeys([this] {
         messagePoint();
         return !StopRequested;
     });
@@ -258,8 +286,12 @@ bool ComparisonRun::walkCandidates(bool automatic) {
     // on to the very next candidate, where its stop test comes.
     const auto referenceName = candidates_->reference;
     std::optional<platform::TextKey> key = index_->keyOf(referenceName);
-    if (!key)
-        key = platform::caselessKey(referenceText(), folding_);
+    if (!key) {
+        const QString* text = referenceText();
+        if (!text)
+            return true;
+        key = platform::caselessKey(*text, folding_);
+    }
     QList<int> ranks;
     for (const QString& name : index_->namesThatMayMatch(*key))
         if (candidates_->contains(name))
@@ -271,7 +303,7 @@ bool ComparisonRun::walkCandidates(bool automatic) {
     while (true) {
         std::optional<QString> name;
         if (StopRequested) {
-            name = candidates_->lastBefore(below, movedThisPass_);
+            name = candidates_->lastBefore(below);
         } else {
             while (nextRank != ranks.cend() && *nextRank >= below)
                 ++nextRank;
@@ -284,6 +316,8 @@ bool ComparisonRun::walkCandidates(bool automatic) {
         const CandidateOutcome outcome = handleCandidate(*name, automatic);
         if (outcome == CandidateOutcome::Cancelled)
             return false;
+        if (outcome == CandidateOutcome::NoReference)
+            return true;
         if (outcome == CandidateOutcome::Compared) {
             messagePoint();
             if (StopRequested)
@@ -292,7 +326,7 @@ bool ComparisonRun::walkCandidates(bool automatic) {
     }
     // The walk ends on the first candidate: the last one it loaded.
     if (!candidates_->empty()) {
-        shown_.candidatePane = PaneSource{PaneSource::FirstCandidate, QString(), candidates_, movedThisPass_};
+        shown_.candidatePane = PaneSource{PaneSource::FirstCandidate, {}, {}, candidates_};
         shown_.selectedCandidate.clear();
         shown_.selectFirstCandidate = true;
     }
@@ -301,13 +335,18 @@ bool ComparisonRun::walkCandidates(bool automatic) {
 
 ComparisonRun::CandidateOutcome ComparisonRun::handleCandidate(const QString& name, bool automatic) {
     TForm1& f = *form_;
+    const QString* reference = referenceText();
+    if (!reference)
+        return CandidateOutcome::NoReference;
     const QString path = filePath(name);
     shown_.selectFirstCandidate = false;
     shown_.selectedCandidate = name;
-    shown_.candidatePane = PaneSource{PaneSource::File, path, {}, {}};
+    // A candidate that cannot be read ends the run; the pane keeps what it showed.
     const QString text = platform::readFileText(path);
+    // Held, not read again when shown: after a move the file is gone.
+    shown_.candidatePane = PaneSource::textAtHand(text);
     // Two names of one file are never duplicates: moving one would take the other's text.
-    if (!platform::textsEqual(referenceText(), text, folding_) || platform::sameFile(referencePath_, path))
+    if (!platform::textsEqual(*reference, text, folding_) || platform::sameFile(referencePath_, path))
         return CandidateOutcome::Compared;
 
     if (f.chk_BEEP->isChecked())
@@ -315,35 +354,57 @@ ComparisonRun::CandidateOutcome ComparisonRun::handleCandidate(const QString& na
     ++DuplicateCount;
     f.StatusBar1->setPanelText(3, QString::number(DuplicateCount));
     if (!automatic) {
-        const int answer = platform::MessageDlg(duplicateQuestion(shown_.caption, name), platform::mtConfirmation,
+        const int answer = platform::MessageDlg(duplicateQuestion(shown_.caption, platform::displayPath(name)), platform::mtConfirmation,
                                                 {platform::mbYes, platform::mbNo, platform::mbCancel}, platform::mbYes);
         if (answer == platform::mrNo)
             return CandidateOutcome::Kept;
         if (answer != platform::mrYes)
             return CandidateOutcome::Cancelled;
     }
-    const bool moved = moveToRecycleBin(name, path);
-    messagePoint();
-    shown_.candidatePane = PaneSource{PaneSource::Empty, QString(), {}, {}};
-    shown_.referencePane = PaneSource{PaneSource::Empty, QString(), {}, {}};
-    // Only a file that really went to the recycle bin is listed.
-    if (moved)
+    // Only a file that really went to the trash is listed: in the automatic walk as soon
+    // as it went, in the asking walk once the panes are cleared.
+    const bool moved = moveToRecycleBin(name, path, automatic);
+    if (automatic) {
+        if (moved)
+            f.ListBox1->addName(name);
+        // The window's turn after the move is the one at the end of the candidate, a
+        // moment later: a repaint in between would lay out the text of a file now gone,
+        // at the cost of a pass or two.
+    } else {
+        messagePoint();
+    }
+    shown_.candidatePane = PaneSource::empty();
+    shown_.referencePane = PaneSource::empty();
+    if (moved && !automatic)
         f.ListBox1->addName(name);
     return CandidateOutcome::Compared;
 }
 
-bool ComparisonRun::moveToRecycleBin(const QString& name, const QString& path) {
-    if (!SendToRecycleBin(path))
+bool ComparisonRun::moveToRecycleBin(const QString& name, const QString& path, bool automatic) {
+    // A user who answered Yes hears of each failure. The automatic walk tells of the
+    // first one only: a trash that refuses one file mostly refuses them all, and a box
+    // for each would hold the run up.
+    const bool showFailure = !automatic || failedMoves_ == 0;
+    if (!SendToRecycleBin(path, showFailure ? RecycleBinError::Shown : RecycleBinError::Silent)) {
+        ++failedMoves_;
         return false;
+    }
     index_->forget(name);
-    movedThisPass_.insert(name);
+    candidates_->moved.insert(name);
     return true;
 }
 
-const QString& ComparisonRun::referenceText() {
-    if (!referenceText_)
-        referenceText_ = platform::readFileText(referencePath_);
-    return *referenceText_;
+const QString* ComparisonRun::referenceText() {
+    if (hasReference_ && !referenceText_) {
+        try {
+            referenceText_ = platform::readFileText(referencePath_);
+            shown_.referencePane = PaneSource::textAtHand(*referenceText_);
+        } catch (const platform::AppError&) {
+            // Unreadable since its pass began: the pass has no reference text after all.
+            hasReference_ = false;
+        }
+    }
+    return hasReference_ ? &*referenceText_ : nullptr;
 }
 
 QString ComparisonRun::filePath(const QString& name) const {
@@ -353,8 +414,9 @@ QString ComparisonRun::filePath(const QString& name) const {
 // --- What the window shows ------------------------------------------------------
 
 void ComparisonRun::messagePoint() {
-    if (clock_.elapsed() - lastEvents_ < kEventInterval)
+    if (!eventsDue_ && clock_.elapsed() - lastEvents_ < eventInterval)
         return;
+    eventsDue_ = false;
     showState();
     platform::processMessages();
     lastEvents_ = clock_.elapsed();
@@ -372,9 +434,12 @@ void ComparisonRun::showPane(platform::TextPane* pane, const PaneSource& source)
     case PaneSource::Empty:
         pane->clearText();
         return;
+    case PaneSource::Text:
+        pane->setText(source.text);
+        return;
     case PaneSource::FirstCandidate: {
-        const QString first = source.list->first(source.moved);
-        if (first.isEmpty() || source.moved.contains(first)) {
+        const QString first = source.list->first();
+        if (first.isEmpty() || source.list->moved.contains(first)) {
             pane->clearText();
             return;
         }
@@ -405,7 +470,7 @@ void ComparisonRun::showState() {
     if (!shown_.failedMask.isEmpty() && shown_.failedMask != onScreen_.failedMask) {
         f.JvFileListBox2->setContents(shown_.failedMask, {});
     } else if (shown_.candidates && shown_.candidates != onScreen_.candidates) {
-        shownCandidateNames_ = shown_.candidates->names(movedThisPass_);
+        shownCandidateNames_ = shown_.candidates->names();
         f.JvFileListBox2->setContents(shown_.candidates->mask, shownCandidateNames_);
         f.StatusBar1->setPanelText(1, QString::number(shown_.candidates->listedCount));
     }

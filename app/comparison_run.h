@@ -2,10 +2,11 @@
 // One comparison run over the folder list: every file, from the last to the first, is
 // the reference of a pass that compares it with the candidates its scan mode allows.
 //
-// A pass keeps its own reference text and candidate list. It compares whole texts only
-// where the keys of the texts (read once per run) match, and it shows on the window, at
-// the screen's pace and whenever a box opens, what a walk over every candidate would show
-// at that moment.
+// A pass keeps its own reference text and candidate list, taken from the folder as it
+// stands when the pass begins, changes made from outside included. It compares whole
+// texts only where the keys of the texts (read once per run, and again for a file that
+// changed) match, and it shows on the window, at the screen's pace and whenever a box
+// opens, what a walk over every candidate would show at that moment.
 #include "app/run_index.h"
 #include "platform/name_mask.h"
 
@@ -28,8 +29,12 @@ public:
     // after the window is back in its idle state.
     void execute();
 
+    // How often, at most, a run lets the window handle its events (milliseconds). Tests
+    // set 0 to see the window at every point, or a long time to see it only behind boxes.
+    static constexpr qint64 kDefaultEventInterval = 20;
+    static void setEventInterval(qint64 milliseconds);
+
 private:
-    // What a file-backed pane shows: a file's text, nothing, or what it showed before.
     // The candidate list of one pass: the folder's files when the pass began that its
     // mask matches, without the reference.
     struct CandidateList {
@@ -44,25 +49,36 @@ private:
         QStringList otherMatches;  // for another mask: the names it matched, in order
         int listedCount = 0;       // what the refill counted, the reference included
         bool referenceListed = false;
+        // The names moved during the pass: the list still holds them, the index's
+        // prefixes no longer do.
+        QSet<QString> moved;
 
         bool empty() const { return listedCount - (referenceListed ? 1 : 0) == 0; }
         bool contains(const QString& name) const;
-        // The candidates in order; moved: names moved since the pass began, which the
-        // index's prefixes no longer hold but the list still does.
-        QStringList names(const QSet<QString>& moved) const;
+        // The candidates in order.
+        QStringList names() const;
         // The candidate nearest below a rank, and the first candidate.
-        std::optional<QString> lastBefore(int rank, const QSet<QString>& moved) const;
-        QString first(const QSet<QString>& moved) const;
+        std::optional<QString> lastBefore(int rank) const;
+        QString first() const;
     };
 
-    // What a pane shows: a file's text, nothing, what it showed before, or the text of
-    // a pass's first candidate (unless that one was moved).
+    // What a pane shows: what it showed before, nothing, a file's text (read when shown),
+    // a text at hand, or the text of a pass's first candidate (unless that one was moved).
     struct PaneSource {
-        enum Kind { Unchanged, Empty, File, FirstCandidate } kind = Unchanged;
+        enum Kind { Unchanged, Empty, File, Text, FirstCandidate } kind = Unchanged;
         QString path;
+        QString text;
         std::shared_ptr<const CandidateList> list;
-        QSet<QString> moved;
-        bool operator==(const PaneSource&) const = default;
+
+        static PaneSource empty() { return {Empty, {}, {}, {}}; }
+        static PaneSource file(const QString& path) { return {File, path, {}, {}}; }
+        static PaneSource textAtHand(const QString& text) { return {Text, {}, text, {}}; }
+        // A text counts as the same only when it is the very same string: comparing
+        // large texts at every repaint would cost more than showing them again.
+        bool operator==(const PaneSource& other) const {
+            return kind == other.kind && path == other.path && text.constData() == other.text.constData() &&
+                   text.size() == other.text.size() && list == other.list;
+        }
     };
 
     // What the window shows of the run, brought to the controls by showState().
@@ -78,7 +94,7 @@ private:
         bool selectFirstCandidate = false;
     };
 
-    enum class CandidateOutcome { Compared, Kept, Cancelled };
+    enum class CandidateOutcome { Compared, Kept, Cancelled, NoReference };
 
     void runPasses();
     bool runPass(int index);
@@ -86,8 +102,9 @@ private:
     bool buildCandidates(const QString& reference);
     bool walkCandidates(bool automatic);
     CandidateOutcome handleCandidate(const QString& name, bool automatic);
-    bool moveToRecycleBin(const QString& name, const QString& path);
-    const QString& referenceText();
+    bool moveToRecycleBin(const QString& name, const QString& path, bool automatic);
+    const QString* referenceText();
+    void showReport();
 
     // A point where the window may handle its events: it does, at the screen's pace.
     void messagePoint();
@@ -99,17 +116,20 @@ private:
     TForm1* form_;
     QElapsedTimer clock_;
     qint64 lastEvents_ = 0;
+    // A box has just held the window's events: the next point handles them at once.
+    bool eventsDue_ = false;
     std::unique_ptr<RunIndex> index_;
     QString folder_;
     platform::CaseFolding folding_ = platform::CaseFolding::Default;
     ShownState shown_;
     ShownState onScreen_;
     QStringList shownCandidateNames_;
+    // Duplicates that could not be moved to the trash.
+    int failedMoves_ = 0;
 
     // The pass under way.
     QString referencePath_;
     bool hasReference_ = false;
     std::optional<QString> referenceText_;
-    std::shared_ptr<const CandidateList> candidates_;
-    QSet<QString> movedThisPass_;
+    std::shared_ptr<CandidateList> candidates_;
 };

@@ -1,6 +1,7 @@
 #include "app/file_keys.h"
 
 #include "platform/app_error.h"
+#include "platform/file_text.h"
 #include "platform/file_text_key.h"
 
 #include <QThread>
@@ -74,7 +75,9 @@ private:
 
     FileKey readOne(const QString& path) const {
         try {
-            return FileKey{FileKey::State::Read, platform::readFileKey(path, folding_)};
+            qint64 size = 0;
+            const platform::TextKey key = platform::readFileKey(path, folding_, &size);
+            return FileKey{FileKey::State::Read, key, size <= platform::kTextCapacityBytes};
         } catch (const platform::AppError&) {
             return FileKey{FileKey::State::Unreadable, {}};
         }

@@ -12,6 +12,7 @@
 struct FileKey {
     enum class State { NotRead, Read, Unreadable } state = State::NotRead;
     platform::TextKey key;  // when Read
+    bool fitsPane = true;   // when Read: whether a pane can take the file's text
 };
 
 // One result a path, in the paths' order.

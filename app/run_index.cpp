@@ -4,36 +4,85 @@
 #include "platform/folder_listing.h"
 
 #include <QDir>
-#include <QFile>
-#include <sys/stat.h>
 
 RunIndex::RunIndex(QString folder, platform::CaseFolding folding)
-    : folder_(std::move(folder)), folding_(folding) {}
+    : folder_(std::move(folder)), folding_(folding), watch_(folder_) {}
 
 size_t platform::qHash(const TextKey& key, size_t seed) {
     return qHashMulti(seed, key.hash, key.length);
 }
 
-RunIndex::FolderState RunIndex::folderState() const {
-    struct stat status {};
-    if (::stat(QFile::encodeName(folder_).constData(), &status) != 0)
-        return {};
-    return {status.st_dev, status.st_ino, status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec};
+void RunIndex::update(const std::function<void()>& beforeRelisting) {
+    // Without a watch (a network file system, or none to be had), the listing cache tells
+    // whether the names may have changed. A text changed in place then keeps its old key:
+    // a duplicate may be missed, while every move still rests on the whole texts.
+    bool relist = !listed_ || !watch_.watching();
+    if (watch_.watching()) {
+        const platform::FolderWatch::Notices changes = watch_.take();
+        for (const platform::FolderWatch::Notice& notice : changes.notices)
+            relist = takeNotice(notice) || relist;
+        if (changes.incomplete) {
+            // Changes went untold: every name and every text is taken anew.
+            ownRemovals_.clear();
+            for (const QString& name : std::as_const(ranked_))
+                dropKey(name);
+            relist = true;
+        }
+    }
+    if (!relist)
+        return;
+    QStringList listing;
+    try {
+        listing = platform::listFolderFiles(folder_);
+    } catch (const platform::AppError&) {
+        // The folder went away: nothing is listed.
+    }
+    if (listed_ && listing.isSharedWith(listing_))
+        return;
+    if (listed_)
+        beforeRelisting();
+    listing_ = listing;
+    listed_ = true;
+    assignRanks(listing);
 }
 
-void RunIndex::refresh(const std::function<bool()>& keepGoing) {
-    const FolderState state = folderState();
-    if (!(state == knownState_) || knownState_.modifiedNs < 0) {
-        // Taken before the listing, so that a change while it is read shows next time.
-        knownState_ = state;
-        QStringList listing;
-        try {
-            listing = platform::listFolderFiles(folder_);
-        } catch (const platform::AppError&) {
-            // The folder went away: nothing is listed.
+bool RunIndex::takeNotice(const platform::FolderWatch::Notice& notice) {
+    using Kind = platform::FolderWatch::Kind;
+    if (notice.kind == Kind::Removed) {
+        const auto own = ownRemovals_.find(notice.name);
+        if (own != ownRemovals_.end()) {
+            if (--*own == 0)
+                ownRemovals_.erase(own);
+            return false;
         }
-        assignRanks(listing);
     }
+    dropKey(notice.name);
+    return notice.kind != Kind::Changed;
+}
+
+void RunIndex::dropKey(const QString& name) {
+    const auto entry = entries_.find(name);
+    if (entry == entries_.end() || entry->rank < 0 || entry->goneFromPass != INT_MAX)
+        return;  // not in the folder now: read again if it comes back
+    clearKey(*entry, name);
+    notRead_.insert(name);
+}
+
+void RunIndex::clearKey(Entry& entry, const QString& name) {
+    if (entry.key) {
+        auto bucket = namesByKey_.find(*entry.key);
+        if (bucket != namesByKey_.end()) {
+            bucket->removeAll(name);
+            if (bucket->isEmpty())
+                namesByKey_.erase(bucket);
+        }
+        entry.key.reset();
+    }
+    notRead_.remove(name);
+    unreadable_.remove(name);
+}
+
+void RunIndex::readKeys(const std::function<bool()>& keepGoing) {
     if (notRead_.isEmpty())
         return;
     QStringList names;
@@ -50,28 +99,27 @@ void RunIndex::refresh(const std::function<bool()>& keepGoing) {
 }
 
 void RunIndex::assignRanks(const QStringList& listing) {
-    // Names no longer listed are gone from the next pass on, and lose their rank.
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (it->goneFromPass == INT_MAX)
-            it->goneFromPass = pass_ + 1;
-        it->rank = -1;
-    }
+    for (Entry& entry : entries_)
+        entry.rank = -1;
     for (int i = 0; i < listing.size(); ++i) {
         auto entry = entries_.find(listing[i]);
         if (entry == entries_.end()) {
             entry = entries_.insert(listing[i], Entry());
             notRead_.insert(listing[i]);
-        } else if (entry->goneFromPass <= pass_ || (!entry->key && !unreadable_.contains(listing[i]))) {
+        } else if (entry->goneFromPass != INT_MAX) {
             // Back in the folder (or after this run moved it away): its text is read anew.
-            if (entry->key) {
-                namesByKey_[*entry->key].removeAll(listing[i]);
-                entry->key.reset();
-            }
-            unreadable_.remove(listing[i]);
+            clearKey(*entry, listing[i]);
             notRead_.insert(listing[i]);
         }
         entry->rank = i;
         entry->goneFromPass = INT_MAX;
+    }
+    // Names no longer listed are gone from the next pass on.
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->rank < 0 && it->goneFromPass == INT_MAX) {
+            it->goneFromPass = pass_ + 1;
+            clearKey(*it, it.key());
+        }
     }
     // Copies made one after the other lie side by side in memory: the names of a pass are
     // gathered at every repaint, and scattered strings would cost a cache miss each.
@@ -90,6 +138,7 @@ void RunIndex::noteKey(const QString& name, const FileKey& key) {
         return;
     case FileKey::State::Read:
         entries_[name].key = key.key;
+        entries_[name].fitsPane = key.fitsPane;
         namesByKey_[key.key].append(name);
         break;
     case FileKey::State::Unreadable:
@@ -139,17 +188,8 @@ void RunIndex::forget(const QString& name) {
     goneFromPassByRank_[size_t(entry->rank)] = entry->goneFromPass;
     --presentCount_;
     prefixes_.remove(name);
-    if (entry->key) {
-        auto bucket = namesByKey_.find(*entry->key);
-        if (bucket != namesByKey_.end()) {
-            bucket->removeAll(name);
-            if (bucket->isEmpty())
-                namesByKey_.erase(bucket);
-        }
-        entry->key.reset();
-    }
-    notRead_.remove(name);
-    unreadable_.remove(name);
-    // The move changed the folder: this run knows what it changed.
-    knownState_ = folderState();
+    clearKey(*entry, name);
+    // The move's own notice tells nothing new.
+    if (watch_.watching())
+        ++ownRemovals_[name];
 }

@@ -11,13 +11,14 @@ QString shownAsTyped(QString text) { return text.replace(QChar('&'), QStringLite
 
 }  // namespace
 
-bool SendToRecycleBin(QString path) {
+bool SendToRecycleBin(QString path, RecycleBinError error) {
     const platform::TrashResult result = platform::moveToTrash(path);
     if (result.moved)
         return true;
-    platform::MessageDlg(QStringLiteral("Impossible de placer le fichier \"%1\" dans la corbeille :\r\n%2")
-                             .arg(shownAsTyped(platform::displayPath(path)), shownAsTyped(result.reason)),
-                         platform::mtError, {platform::mbOK});
+    if (error == RecycleBinError::Shown)
+        platform::MessageDlg(QStringLiteral("Impossible de placer le fichier \"%1\" dans la corbeille :\r\n%2")
+                                 .arg(shownAsTyped(platform::displayPath(path)), shownAsTyped(result.reason)),
+                             platform::mtError, {platform::mbOK});
     return false;
 }
 

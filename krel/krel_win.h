@@ -1,9 +1,12 @@
 #pragma once
 #include <QString>
 
-// Moves one file to the trash. True only when it was moved; otherwise an error box
-// names the file and the reason, and the file stays where it is.
-bool SendToRecycleBin(QString path);
+// Whether a move that fails shows its error box.
+enum class RecycleBinError { Shown, Silent };
+
+// Moves one file to the trash. True only when it was moved; otherwise the file stays
+// where it is and, unless told to be silent, an error box names the file and the reason.
+bool SendToRecycleBin(QString path, RecycleBinError error = RecycleBinError::Shown);
 
 // Opens the trash in the file manager; silent when that cannot be done.
 void OpenRecycleBin();

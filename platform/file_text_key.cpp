@@ -182,8 +182,9 @@ TextKey fileTextKey(const QByteArray& bytes, CaseFolding folding) {
     return keyer.finish();
 }
 
-TextKey readFileKey(const QString& path, CaseFolding folding) {
+TextKey readFileKey(const QString& path, CaseFolding folding, qint64* fileSize) {
     ReadableFile file(path);
+    if (fileSize) *fileSize = file.size();
     // One byte more than a small file: the read that finds its end needs no more room.
     const qsizetype room = qsizetype(std::clamp<qint64>(file.size() + 1, kSmallestRoom, kKeyPieceBytes));
     const std::unique_ptr<uchar[]> buffer(new uchar[size_t(room)]);

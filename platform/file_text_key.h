@@ -15,6 +15,6 @@ constexpr qsizetype kKeyPieceBytes = 1024 * 1024;
 
 // Reads the file in pieces and keys its text. Fails as readFileText does on opening and
 // reading the file; a file of any size is keyed.
-TextKey readFileKey(const QString& path, CaseFolding folding);
+TextKey readFileKey(const QString& path, CaseFolding folding, qint64* fileSize = nullptr);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/folder_listing.h"
 
 #include "platform/app_error.h"
+#include "platform/local_file_system.h"
 #include "platform/local_path.h"
 #include "platform/name_collation.h"
 
@@ -16,10 +17,12 @@
 namespace platform {
 namespace {
 
-// File system timestamps come from a coarse clock: a change made within the same tick
-// as the listing may leave the folder's modification time as it was. A listing is only
-// reused when the folder's time is older than the listing by more than this.
-constexpr qint64 timestampGranularityNs = 50'000'000;
+// A folder's modification time moves in steps: those of the kernel's coarse clock, and
+// of the file system's own time stamps (FAT keeps them to two seconds, some others to
+// one). A change made within one step of an earlier one may leave the time as it was, so
+// a listing is only reused when the folder's time is older than the listing by more than
+// the coarsest step.
+constexpr qint64 timestampStepNs = 3'000'000'000;
 
 // At most this many folders are remembered; the program shows one folder at a time.
 constexpr qsizetype cachedFolderLimit = 8;
@@ -37,7 +40,8 @@ struct CachedListing {
     }
 };
 
-// Only listings that can be trusted are kept (see timestampGranularityNs).
+// Only listings that can be trusted are kept (see timestampStepNs), and none of a folder
+// whose changes may not pass through this machine: its time can say nothing of them.
 QHash<QString, CachedListing>& cache() {
     static QHash<QString, CachedListing> listings;
     return listings;
@@ -94,7 +98,7 @@ QStringList readFolder(const QString& folder, const QString& key) {
     }
     sortFileNames(names);
 
-    if (nanoseconds(listedAt) - nanoseconds(folderStat.st_mtim) > timestampGranularityNs)
+    if (nanoseconds(listedAt) - nanoseconds(folderStat.st_mtim) > timestampStepNs && onLocalFileSystem(dirfd(dir.get())))
         rememberListing(key, {names, folderStat.st_dev, folderStat.st_ino, nanoseconds(folderStat.st_mtim)});
     return names;
 }

@@ -14,9 +14,10 @@ bool folderExists(const QString& path);
 // Raises EInOutError unless path names an existing folder.
 void requireFolder(const QString& path);
 
-// Lists the folder, reusing the last listing while the folder has not changed (its
-// modification time, trusted only when older than the file system's timestamp
-// granularity). Raises EInOutError when the folder cannot be read.
+// Lists the folder, reusing the last listing only while the folder cannot have changed
+// unseen: its modification time is the same, and was older than the time stamps' coarsest
+// step when it was listed; a folder on a network file system is read every time. Raises
+// EInOutError when the folder cannot be read.
 QStringList listFolderFiles(const QString& folder);
 
 }  // namespace platform

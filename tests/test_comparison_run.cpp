@@ -12,7 +12,6 @@
 #include "platform/sorted_list_box.h"
 #include "platform/status_panels.h"
 #include "platform/text_pane.h"
-#include "tests/support/active_window.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/run_fixture.h"
@@ -27,16 +26,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Types Esc in the window, as the user does while the run lets the window work.
-void typeEscape(TForm1& form) {
-    ASSERT_TRUE(makeActive(form));
-    form.Memo2->setFocus();
-    QTest::keyClick(form.Memo2, Qt::Key_Escape);
-}
 
 QStringList reportLines(const SeenDialog& box) { return box.message.split(QStringLiteral("\r\n")); }
 
@@ -334,6 +327,184 @@ TEST_F(ComparisonRunTest, BlankMaskAlternativeShowsError354AndTheRunGoesOn) {
     EXPECT_EQ(candidatesAtError, 0);
     EXPECT_EQ(filesIn(folder), (QStringList{"-2.eml", ";z.eml"}));
     EXPECT_EQ(reportLines(script.seen()[2]).value(2), duplicatesLine(1));
+}
+
+// ---- Files that change during a run: each pass sees the folder as it stands
+
+// "reference & candidate" of each duplicate question among the boxes seen.
+QStringList askedPairs(const DialogScript& script) {
+    QStringList pairs;
+    for (const SeenDialog& box : script.seen()) {
+        const QStringList lines = box.message.split("\r\n");
+        if (lines.size() == 19)
+            pairs << lines[12] + " & " + lines[14];
+    }
+    return pairs;
+}
+
+TEST_F(ComparisonRunTest, FilesAddedAndRemovedFromOutsideAreSeenByLaterPasses) {
+    folder.write("a.eml", "B");
+    folder.write("b.eml", "B");
+    folder.write("c.eml", "K");
+    folder.write("d.eml", "K");
+    OpenWindow window(folder.path(), runSettings(kEveryFile, false));
+    DialogScript script;
+    // d's pass finds c. Meanwhile a goes and e comes, then c is moved.
+    script.then(press("OK")).then([&](QWidget* box) {
+        ASSERT_TRUE(QFile::remove(folder.filePath("a.eml")));
+        folder.write("e.eml", "B");
+        press("&Oui")(box);
+    });
+    // b's pass finds e, and no longer a.
+    script.then(press("&Oui")).then(press("OK"));
+    clickRun(window.form());
+
+    ASSERT_TRUE(script.finished());
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(askedPairs(script), (QStringList{"d.eml & c.eml", "b.eml & e.eml"}));
+    EXPECT_EQ(filesIn(folder), (QStringList{"b.eml", "d.eml"}));
+    EXPECT_EQ(window->ListBox1->names(), (QStringList{"c.eml", "e.eml"}));
+    EXPECT_EQ(reportLines(script.seen().back()).value(2), duplicatesLine(2));
+}
+
+TEST_F(ComparisonRunTest, ReferenceThatBecameUnreadableShowsError346AndTheRunGoesOn) {
+    // "Modéré": a, m and n files are candidates of their own kind only.
+    folder.write("a1.eml", "A");
+    folder.write("a2.eml", "A");
+    folder.write("m.eml", "M");
+    folder.write("n1.eml", "N");
+    folder.write("n2.eml", "N");
+    OpenWindow window(folder.path(), runSettings(kFirstCharacter, false));
+    DialogScript script;
+    // While n2's pass asks about n1, m is put out of reach: listed as a regular file,
+    // yet reading it fails.
+    script.then(press("OK")).then([&](QWidget* box) {
+        ASSERT_TRUE(QFile::remove(folder.filePath("m.eml")));
+        ASSERT_TRUE(QFile::link("/proc/self/mem", folder.filePath("m.eml")));
+        press("&Non")(box);
+    });
+    script.then(press("&Non")).then(press("OK")).then(press("&Oui")).then(press("OK"));
+    clickRun(window.form());
+
+    ASSERT_TRUE(script.finished());
+    EXPECT_EQ(script.unexpected(), 0);
+    ASSERT_EQ(script.seen().size(), 6u);
+    const SeenDialog& error = script.seen()[3];
+    EXPECT_EQ(error.title, platform::applicationTitle());
+    const QString head = "ERREUR 346 COMPARERExecute : Appel de Charge1\r\nImpossible d'ouvrir le fichier \"" +
+                         folder.filePath("m.eml") + "\"";
+    EXPECT_TRUE(error.message.startsWith(head)) << error.message.toStdString();
+    EXPECT_EQ(askedPairs(script), (QStringList{"n2.eml & n1.eml", "n1.eml & n2.eml", "a2.eml & a1.eml"}));
+    EXPECT_EQ(window->ListBox1->names(), QStringList{"a1.eml"});
+    EXPECT_EQ(reportLines(script.seen().back()).value(2), duplicatesLine(3));
+}
+
+// ---- What the window shows during a run
+
+// What the window shows, taken each time it handles its events during a run.
+struct Sight {
+    QString selectedCandidate;
+    QString candidatePane;
+    QString referencePane;
+    QStringList candidates;
+    QString panel1;
+    QStringList duplicates;
+};
+
+Sight sightOf(const TForm1& form) {
+    const int selected = form.JvFileListBox2->itemIndex();
+    return {selected >= 0 ? form.JvFileListBox2->item(selected) : QString(),
+            form.Memo2->text(),
+            form.Memo1->text(),
+            listItems(form.JvFileListBox2),
+            form.StatusBar1->panelText(1),
+            form.ListBox1->names()};
+}
+
+TEST_F(ComparisonRunTest, RepaintAfterAMoveShowsTheMovedCandidateAndItsPassList) {
+    // d's pass moves c, then a: texts equal but for letter case, so that each pane's
+    // text tells which file it came from.
+    const QMap<QString, QByteArray> texts = {
+        {"a.eml", "Texte"}, {"b.eml", "Encore"}, {"c.eml", "TEXTE"}, {"d.eml", "texte"}, {"e.eml", "Autre"}};
+    for (bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic ? "automatic" : "asking");
+        TempFolder folder;
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            folder.write(it.key(), it.value());
+        OpenWindow window(folder.path(), runSettings(kEveryFile, automatic));
+        const RunEventInterval everyPoint(0);
+        QList<Sight> sights;
+        int firstAfterMove = -1;  // the first sight once c has gone
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (!window->runActive())
+                return;
+            if (firstAfterMove < 0 && !QFile::exists(folder.filePath("c.eml")))
+                firstAfterMove = int(sights.size());
+            sights.append(sightOf(window.form()));
+        });
+        watcher.start(0);
+        DialogScript script;
+        pressInTurn(script, automatic ? QStringList{"OK", "OK"} : QStringList{"OK", "&Oui", "&Oui", "OK"});
+        clickRun(window.form());
+        watcher.stop();
+
+        ASSERT_TRUE(script.finished());
+        EXPECT_EQ(filesIn(folder), (QStringList{"b.eml", "d.eml", "e.eml"}));
+        for (const Sight& sight : sights) {
+            // The candidate pane shows the selected candidate's text, or nothing after a move.
+            if (!sight.selectedCandidate.isEmpty() && !sight.candidatePane.isEmpty()) {
+                EXPECT_EQ(sight.candidatePane, texts.value(sight.selectedCandidate)) << sight.selectedCandidate.toStdString();
+            }
+        }
+        ASSERT_GE(firstAfterMove, 0);
+        const Sight& afterMove = sights[firstAfterMove];
+        EXPECT_EQ(afterMove.selectedCandidate, "c.eml");
+        EXPECT_EQ(afterMove.candidates, (QStringList{"a.eml", "b.eml", "c.eml", "e.eml"}));
+        EXPECT_EQ(afterMove.panel1, "5");
+        if (automatic) {
+            // The window's turn comes once the panes are cleared; c is listed.
+            EXPECT_EQ(afterMove.candidatePane, "");
+            EXPECT_EQ(afterMove.referencePane, "");
+            EXPECT_EQ(afterMove.duplicates, QStringList{"c.eml"});
+        } else {
+            // Right after the move: the panes still show the pair; c is listed later.
+            EXPECT_EQ(afterMove.candidatePane, "TEXTE");
+            EXPECT_EQ(afterMove.referencePane, "texte");
+            EXPECT_EQ(afterMove.duplicates, QStringList());
+        }
+    }
+}
+
+TEST_F(ComparisonRunTest, BehindA346BoxTheListOfThePassBeforeKeepsItsMovedNames) {
+    // "Rapide": Lettre's pass has Lettres among its candidates, not the other way round.
+    // Lettre's pass moves Lettres, then k's pass cannot load its reference.
+    folder.write("a.eml", "A");
+    folder.write("Lettre.eml", "L");
+    folder.write("Lettres.eml", "l");
+    ASSERT_TRUE(QFile::link("/proc/self/mem", folder.filePath("k.eml")));
+    OpenWindow window(folder.path(), runSettings(kFirstWord, true));
+    ASSERT_EQ(listItems(window->JvFileListBox1), (QStringList{"a.eml", "k.eml", "Lettre.eml", "Lettres.eml"}));
+    // The window handles no event during the run: only the box shows it.
+    const RunEventInterval never(3'600'000);
+    Sight behindBox;
+    DialogScript script;
+    script.then(press("OK")).then([&](QWidget* box) {
+        behindBox = sightOf(window.form());
+        press("OK")(box);
+    });
+    script.then(press("OK"));
+    clickRun(window.form());
+
+    ASSERT_TRUE(script.finished());
+    ASSERT_EQ(script.seen().size(), 3u);
+    EXPECT_TRUE(script.seen()[1].message.startsWith("ERREUR 346 COMPARERExecute : Appel de Charge1"));
+    EXPECT_EQ(behindBox.candidates, QStringList{"Lettres.eml"});
+    EXPECT_EQ(behindBox.panel1, "2") << "the refill counted Lettre and Lettres";
+    EXPECT_EQ(behindBox.selectedCandidate, "Lettres.eml");
+    EXPECT_EQ(behindBox.candidatePane, "");
+    EXPECT_EQ(behindBox.duplicates, QStringList{"Lettres.eml"});
+    EXPECT_EQ(reportLines(script.seen().back()).value(2), duplicatesLine(1));
 }
 
 // ---- Errors that end a run

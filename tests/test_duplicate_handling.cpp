@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -275,6 +276,17 @@ public:
     ~BlockedTrash() { QFile::remove(testTrashFolder()); }
 };
 
+// The error boxes of a run, by the first line of each.
+QStringList moveErrors(const DialogScript& script) {
+    QStringList errors;
+    for (const SeenDialog& box : boxesDuring(script))
+        if (box.title == "Erreur")
+            errors << box.message.section("\r\n", 0, 0);
+    return errors;
+}
+
+QString moveError(const QString& path) { return "Impossible de placer le fichier \"" + path + "\" dans la corbeille :"; }
+
 TEST_F(DuplicateHandlingTest, FailedMoveKeepsTheFileCountsItAndListsNothing) {
     for (bool automatic : {true, false}) {
         SCOPED_TRACE(automatic ? "automatic" : "asking");
@@ -283,23 +295,59 @@ TEST_F(DuplicateHandlingTest, FailedMoveKeepsTheFileCountsItAndListsNothing) {
         folder.write("b.eml", "X");
         OpenWindow window(folder.path(), runSettings(kEveryFile, automatic));
         BlockedTrash trash;
-        // b's pass fails to move a, then a's pass fails to move b.
-        const QStringList answers = automatic ? QStringList{"OK", "OK", "OK"}
-                                              : QStringList{"&Oui", "OK", "&Oui", "OK", "OK"};
+        // b's pass fails to move a, then a's pass fails to move b. The automatic walk
+        // tells of the first failure only; each Yes hears of its own.
+        const QStringList answers = automatic ? QStringList{"OK", "OK"} : QStringList{"&Oui", "OK", "&Oui", "OK", "OK"};
         DialogScript script;
         runWith(window.form(), script, answers);
 
-        QStringList errors;
-        for (const SeenDialog& box : boxesDuring(script))
-            if (box.title == "Erreur")
-                errors << box.message.section("\r\n", 0, 0);
-        EXPECT_EQ(errors, (QStringList{"Impossible de placer le fichier \"" + folder.filePath("a.eml") + "\" dans la corbeille :",
-                                       "Impossible de placer le fichier \"" + folder.filePath("b.eml") + "\" dans la corbeille :"}));
+        QStringList expectedErrors = {moveError(folder.filePath("a.eml"))};
+        if (!automatic)
+            expectedErrors << moveError(folder.filePath("b.eml"));
+        EXPECT_EQ(moveErrors(script), expectedErrors);
         EXPECT_EQ(filesIn(folder), (QStringList{"a.eml", "b.eml"}));
         EXPECT_EQ(contentsOf(folder.filePath("a.eml")), "X");
         EXPECT_EQ(window->ListBox1->names(), QStringList());
         EXPECT_EQ(DuplicateCount, 2);
-        EXPECT_TRUE(script.seen().back().message.endsWith("\r\n2 doublons trouvés et placés dans la corbeille"));
+        EXPECT_TRUE(script.seen().back().message.endsWith("\r\n2 doublons trouvés et placés dans la corbeille"
+                                                          "\r\n2 n'ont pas pu être placés dans la corbeille"))
+            << script.seen().back().message.toStdString();
+    }
+}
+
+TEST_F(DuplicateHandlingTest, ATrashThatRefusesEveryMoveShowsOneBoxAndTheRunCanBeStopped) {
+    // Six copies of one text: each of the six passes finds the five others.
+    for (bool escAfterTheBox : {false, true}) {
+        SCOPED_TRACE(escAfterTheBox ? "Esc after the box" : "to the end");
+        TempFolder folder;
+        for (int i = 1; i <= 6; ++i)
+            folder.write(QString("m%1.eml").arg(i), "Même texte");
+        OpenWindow window(folder.path(), runSettings(kEveryFile, true));
+        BlockedTrash trash;
+        DialogScript script;
+        script.then(press("OK")).then([&](QWidget* box) {
+            press("OK")(box);
+            // Typed once the box is gone, when the window next handles its events.
+            if (escAfterTheBox)
+                QTimer::singleShot(0, &window.form(), [&] { typeEscape(window.form()); });
+        });
+        script.then(press("OK"));
+        clickRun(window.form());
+
+        ASSERT_TRUE(script.finished());
+        EXPECT_EQ(script.unexpected(), 0);
+        EXPECT_EQ(moveErrors(script), QStringList{moveError(folder.filePath("m5.eml"))});
+        EXPECT_EQ(filesIn(folder).size(), 6);
+        EXPECT_EQ(window->ListBox1->names(), QStringList());
+        // Stopped, the run ends at the stop test after the candidate that failed.
+        const int found = escAfterTheBox ? 1 : 30;
+        EXPECT_EQ(DuplicateCount, found);
+        EXPECT_EQ(window->StatusBar1->panelText(3), QString::number(found));
+        const QStringList report = script.seen().back().message.split("\r\n");
+        ASSERT_EQ(report.size(), 4) << script.seen().back().message.toStdString();
+        EXPECT_TRUE(report[0].startsWith("6 fichiers analysés en ")) << report[0].toStdString();
+        EXPECT_EQ(report[2], QString("%1 doublons trouvés et placés dans la corbeille").arg(found));
+        EXPECT_EQ(report[3], QString("%1 n'ont pas pu être placés dans la corbeille").arg(found));
     }
 }
 

@@ -174,6 +174,22 @@ TEST(FolderListingCache, TrustsAnOldFolderTimeButNotARecentOne) {
         << "a listing made within the timestamp granularity is read again";
 }
 
+// FAT keeps time stamps to two seconds: a change two seconds after the folder's time may
+// leave that time as it was.
+TEST(FolderListingCache, DoesNotTrustAFolderTimeWithinTwoSecondsOfTheListing) {
+    TempFolder folder;
+    folder.write("a.txt", "a");
+    timespec twoSecondsAgo;
+    clock_gettime(CLOCK_REALTIME, &twoSecondsAgo);
+    twoSecondsAgo.tv_sec -= 2;
+
+    setModificationTime(folder.path(), twoSecondsAgo);
+    EXPECT_EQ(listFolderFiles(folder.path()), QStringList{"a.txt"});
+    folder.write("sneaked.txt", "s");
+    setModificationTime(folder.path(), twoSecondsAgo);
+    EXPECT_EQ(listFolderFiles(folder.path()), (QStringList{"a.txt", "sneaked.txt"}));
+}
+
 TEST(FolderListingCache, RereadsAFolderWhoseTimeChanged) {
     TempFolder folder;
     folder.write("a.txt", "a");

@@ -84,14 +84,21 @@ TEST_F(SendToRecycleBinTest, FileStaysInPlaceWhenTheTrashCannotBeSetUp) {
     blocker.close();
     TempFolder folder;
     const QString path = folder.write("doublon.eml", "texte");
-    DialogScript script;
-    script.then("OK");
+    for (const RecycleBinError error : {RecycleBinError::Shown, RecycleBinError::Silent}) {
+        const bool shown = error == RecycleBinError::Shown;
+        SCOPED_TRACE(shown ? "shown" : "silent");
+        DialogScript script;
+        if (shown)
+            script.then("OK");
 
-    EXPECT_FALSE(SendToRecycleBin(path));
+        EXPECT_FALSE(SendToRecycleBin(path, error));
 
-    EXPECT_EQ(contentsOf(path), "texte");
-    ASSERT_EQ(script.seen().size(), 1u);
-    EXPECT_EQ(script.seen().front().title, "Erreur");
+        EXPECT_EQ(contentsOf(path), "texte");
+        ASSERT_EQ(script.seen().size(), shown ? 1u : 0u);
+        if (shown) {
+            EXPECT_EQ(script.seen().front().title, "Erreur");
+        }
+    }
 }
 
 }  // namespace

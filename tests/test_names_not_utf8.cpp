@@ -96,9 +96,7 @@ TEST_F(NamesNotUtf8Window, FolderListHoldsBothLatin1NamesApart) {
     EXPECT_EQ(shownTexts(window->JvFileListBox2->model()), (QStringList{"Réunion.eml", "Rèunion.eml"}));
 }
 
-// Disabled until the run reads files and tests that a reference exists through the names'
-// real bytes (localPath()): the file text and the run still open them by Qt's encoding.
-TEST_F(NamesNotUtf8Window, DISABLED_DeepAutomaticRunMovesADuplicateWhoseNameIsNotUtf8) {
+TEST_F(NamesNotUtf8Window, DeepAutomaticRunMovesADuplicateWhoseNameIsNotUtf8) {
     folder.write("A.eml", "autre");
     const QString acute = writeByteNamed(folder, kLatin1Acute, "Objet : R\xe9union\r\n");
     const QString grave = writeByteNamed(folder, kLatin1Grave, "Objet : R\xe9union\r\n");

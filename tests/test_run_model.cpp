@@ -18,7 +18,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 
 namespace {
@@ -84,12 +86,60 @@ QString caption(QChar answer) {
                                       : QStringLiteral("Annuler");
 }
 
-void checkRunMatchesModel(unsigned seed, int fileCount, int scanMode, bool automatic) {
-    SCOPED_TRACE(QStringLiteral("seed %1, %2 files, mode %3, %4")
+// How often the run lets the window handle its events, for checkRunMatchesModel.
+enum class Events { AtTheScreensPace, AtEveryPoint };
+
+// What the window shows whenever it handles its events during a run holds together: the
+// candidate pane shows the selected candidate's text (or nothing, after a move), and the
+// candidate list is one pass's list, with the count of that pass's refill in panel 1.
+class WindowChecker {
+public:
+    WindowChecker(TForm1& form, const QMap<QString, QByteArray>& files, const ModelResult& model)
+        : form_(form), files_(files), model_(model),
+          before_{listItems(form.JvFileListBox2), form.StatusBar1->panelText(1)} {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { check(); });
+        timer_.start(0);
+    }
+    int checks() const { return checks_; }
+
+private:
+    void check() {
+        if (!form_.runActive())
+            return;
+        ++checks_;
+        const QStringList candidates = listItems(form_.JvFileListBox2);
+        const QString panel1 = form_.StatusBar1->panelText(1);
+        const int selected = form_.JvFileListBox2->itemIndex();
+        const QString pane = form_.Memo2->text();
+        bool listed = candidates == before_.first && panel1 == before_.second;
+        for (const ModelCandidateList& list : model_.candidateLists)
+            listed = listed || (candidates == list.names && panel1 == QString::number(list.listedCount));
+        if (!listed) {
+            ADD_FAILURE() << "list " << candidates.join(',').toStdString() << " with panel 1 " << panel1.toStdString();
+        }
+        if (selected >= 0 && !pane.isEmpty() &&
+            pane != platform::decodeFileText(files_.value(form_.JvFileListBox2->item(selected)))) {
+            ADD_FAILURE() << "pane of " << form_.JvFileListBox2->item(selected).toStdString() << ": "
+                          << pane.toStdString();
+        }
+    }
+
+    TForm1& form_;
+    const QMap<QString, QByteArray>& files_;
+    const ModelResult& model_;
+    const QPair<QStringList, QString> before_;  // the list and panel 1 before the run
+    QTimer timer_;
+    int checks_ = 0;
+};
+
+void checkRunMatchesModel(unsigned seed, int fileCount, int scanMode, bool automatic,
+                          Events events = Events::AtTheScreensPace) {
+    SCOPED_TRACE(QStringLiteral("seed %1, %2 files, mode %3, %4%5")
                      .arg(seed)
                      .arg(fileCount)
                      .arg(scanMode)
                      .arg(automatic ? "automatic" : "asking")
+                     .arg(events == Events::AtEveryPoint ? ", events at every point" : "")
                      .toStdString());
     testTrashFolder();
     const RandomFolder random = makeRandomFolder(seed, fileCount);
@@ -118,8 +168,17 @@ void checkRunMatchesModel(unsigned seed, int fileCount, int scanMode, bool autom
         });
     }
     script.then("OK");
+    std::optional<RunEventInterval> interval;
+    std::optional<WindowChecker> checker;
+    if (events == Events::AtEveryPoint) {
+        interval.emplace(0);
+        checker.emplace(window.form(), random.files, expected);
+    }
     clickRun(window.form());
     ASSERT_TRUE(script.waitUntilFinished());
+    if (checker) {
+        EXPECT_GT(checker->checks(), expected.candidateLists.size()) << "the window had its turn at every point";
+    }
     EXPECT_EQ(script.unexpected(), 0);
     EXPECT_EQ(windowsOutOfStep, 0);
 
@@ -152,6 +211,13 @@ TEST(RunAgainstModel, SmallRandomFoldersInEveryModeAutomaticAndAsking) {
         for (int mode = 0; mode <= 2; ++mode)
             for (bool automatic : {true, false})
                 checkRunMatchesModel(seed, 6 + int(seed % 9), mode, automatic);
+}
+
+TEST(RunAgainstModel, WindowHoldsTogetherAtEveryPoint) {
+    for (unsigned seed = 21; seed <= 26; ++seed)
+        for (int mode = 0; mode <= 2; ++mode)
+            for (bool automatic : {true, false})
+                checkRunMatchesModel(seed, 6 + int(seed % 9), mode, automatic, Events::AtEveryPoint);
 }
 
 TEST(RunAgainstModel, LargerFolders) {

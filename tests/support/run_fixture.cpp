@@ -1,5 +1,8 @@
 #include "tests/support/run_fixture.h"
 
+#include "app/comparison_run.h"
+#include "platform/text_pane.h"
+#include "tests/support/active_window.h"
 #include "tests/support/test_trash.h"
 
 #include <QPushButton>
@@ -12,5 +15,15 @@ QMap<QString, QString> runSettings(int scanMode, bool automatic, const QString& 
 }
 
 void clickRun(TForm1& form) { QTest::mouseClick(form.Button1, Qt::LeftButton); }
+
+void typeEscape(TForm1& form) {
+    ASSERT_TRUE(makeActive(form));
+    form.Memo2->setFocus();
+    QTest::keyClick(form.Memo2, Qt::Key_Escape);
+}
+
+RunEventInterval::RunEventInterval(qint64 milliseconds) { ComparisonRun::setEventInterval(milliseconds); }
+
+RunEventInterval::~RunEventInterval() { ComparisonRun::setEventInterval(ComparisonRun::kDefaultEventInterval); }
 
 void RunTest::SetUp() { testTrashFolder(); }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+constexpr int kFirstWord = 0;       // "Rapide (Nom...)": candidates share the first word
 constexpr int kFirstCharacter = 1;  // "Modéré (ABC...)": candidates share the first character
 constexpr int kEveryFile = 2;       // "Approfondi (...)": every file is a candidate
 
@@ -16,6 +17,16 @@ QMap<QString, QString> runSettings(int scanMode, bool automatic, const QString& 
 
 // Clicks the run button, which starts a run or asks to stop the one under way.
 void clickRun(TForm1& form);
+
+// Types Esc in the window, as the user does while the run lets the window work.
+void typeEscape(TForm1& form);
+
+// How often a run lets the window handle its events, for the life of this object.
+class RunEventInterval {
+public:
+    explicit RunEventInterval(qint64 milliseconds);
+    ~RunEventInterval();
+};
 
 // A folder to run on; the test trash is set before the test moves anything.
 class RunTest : public ::testing::Test {

@@ -14,14 +14,20 @@ ModelResult modelRun(const QMap<QString, QByteArray>& files, const QStringList& 
     int nextAnswer = 0;
     for (int i = order.size() - 1; i >= 0; --i) {
         const QString reference = order[i];
+        const platform::NameMask mask(candidateMask(reference, scanMode));
+        ModelCandidateList list;
+        for (const QString& name : order) {
+            if (present.contains(name) && mask.matches(name)) {
+                ++list.listedCount;
+                if (name != reference)
+                    list.names.append(name);
+            }
+        }
+        result.candidateLists.append(list);
         if (!present.contains(reference))
             continue;  // moved by an earlier pass: no reference text, nothing compared
         const QString referenceText = platform::decodeFileText(files.value(reference));
-        const platform::NameMask mask(candidateMask(reference, scanMode));
-        QStringList candidates;
-        for (const QString& name : order)
-            if (present.contains(name) && name != reference && mask.matches(name))
-                candidates.append(name);
+        const QStringList& candidates = list.names;
         for (int k = candidates.size() - 1; k >= 0; --k) {
             const QString& candidate = candidates[k];
             if (!platform::textsEqual(referenceText, platform::decodeFileText(files.value(candidate))))

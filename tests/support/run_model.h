@@ -8,7 +8,14 @@
 #include <QString>
 #include <QStringList>
 
+// The candidate list of one pass as its refill left it.
+struct ModelCandidateList {
+    QStringList names;     // in list order, the reference left out
+    int listedCount = 0;   // what the refill counted, the reference included
+};
+
 struct ModelResult {
+    QList<ModelCandidateList> candidateLists;   // one a pass, in the order of the passes
     QStringList moved;                          // in the order of the moves
     QList<QPair<QString, QString>> questions;   // (reference, candidate) of each question
     QStringList listed;                         // names put in the duplicates list
