@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/directory_edit.h"
 #include "platform/elapsed_time.h"
+#include "platform/file_text.h"
 #include "platform/file_list_box.h"
 #include "platform/gauge.h"
 #include "platform/mask_edit.h"
@@ -521,6 +522,29 @@ void expectRunEndedBy(const DialogScript& script, const TForm1& form, const QStr
     EXPECT_EQ(form.Button1->text(), "Comparer");
     EXPECT_FALSE(form.Panel_GAUGE->isVisible());
     EXPECT_TRUE(form.JvFileListBox1->isEnabled());
+}
+
+TEST_F(ComparisonRunTest, FilesTooLargeForAPaneShowError346AndTheRunGoesOn) {
+    folder.write("a.eml", "Bonjour");
+    folder.write("b.eml", "BONJOUR");
+    // Two equal files, one byte over what a pane takes (sparse: nothing is written).
+    for (const char* name : {"big1.mbox", "big2.mbox"})
+        ASSERT_TRUE(QFile::resize(folder.write(name, QByteArray()), platform::kTextCapacityBytes + 1));
+    OpenWindow window(folder.path(), runSettings(kEveryFile, true));
+    DialogScript script;
+    pressInTurn(script, {"OK", "OK", "OK", "OK"});
+    clickRun(window.form());
+
+    // Each big file's own pass cannot load it; the small pair is still found.
+    ASSERT_EQ(script.seen().size(), 4u);
+    for (const int box : {1, 2}) {
+        EXPECT_EQ(script.seen()[box].message,
+                  "ERREUR 346 COMPARERExecute : Appel de Charge1\r\nLe texte dépasse la capacité du mémo");
+    }
+    EXPECT_EQ(reportLines(script.seen()[3]).value(2), duplicatesLine(1));
+    EXPECT_EQ(window->ListBox1->names(), QStringList{"a.eml"});
+    EXPECT_TRUE(QFile::exists(folder.filePath("big1.mbox")));
+    EXPECT_TRUE(QFile::exists(folder.filePath("big2.mbox")));
 }
 
 TEST_F(ComparisonRunTest, CandidateReplacedByAFolderEndsTheRunWithoutReport) {
