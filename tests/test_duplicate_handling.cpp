@@ -325,7 +325,11 @@ TEST_F(DuplicateHandlingTest, ATrashThatRefusesEveryMoveShowsOneBoxAndTheRunCanB
         OpenWindow window(folder.path(), runSettings(kEveryFile, true));
         BlockedTrash trash;
         DialogScript script;
+        QString candidateBehindTheBox;
+        QString referenceBehindTheBox;
         script.then(press("OK")).then([&](QWidget* box) {
+            candidateBehindTheBox = window->Memo2->toPlainText();
+            referenceBehindTheBox = window->Memo1->toPlainText();
             press("OK")(box);
             // Typed once the box is gone, when the window next handles its events.
             if (escAfterTheBox)
@@ -337,6 +341,9 @@ TEST_F(DuplicateHandlingTest, ATrashThatRefusesEveryMoveShowsOneBoxAndTheRunCanB
         ASSERT_TRUE(script.finished());
         EXPECT_EQ(script.unexpected(), 0);
         EXPECT_EQ(moveErrors(script), QStringList{moveError(folder.filePath("m5.eml"))});
+        // The box comes during the move: the panes still show the pair.
+        EXPECT_EQ(candidateBehindTheBox, "Même texte");
+        EXPECT_EQ(referenceBehindTheBox, "Même texte");
         EXPECT_EQ(filesIn(folder).size(), 6);
         EXPECT_EQ(window->ListBox1->names(), QStringList());
         // Stopped, the run ends at the stop test after the candidate that failed.
