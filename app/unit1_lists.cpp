@@ -1,17 +1,17 @@
 // Folder list, reference text, candidate list and scan modes.
-#include "app/scan_mode.h"
+#include "app/run/scan_mode.h"
 #include "app/unit1.h"
 
-#include "platform/action.h"
-#include "platform/directory_edit.h"
-#include "platform/file_identity.h"
-#include "platform/file_list_box.h"
-#include "platform/file_text.h"
-#include "platform/folder_listing.h"
-#include "platform/mask_edit.h"
-#include "platform/radio_group.h"
-#include "platform/status_panels.h"
-#include "platform/text_pane.h"
+#include "platform/widgets/action.h"
+#include "platform/widgets/directory_edit.h"
+#include "platform/files/file_identity.h"
+#include "platform/widgets/file_list_box.h"
+#include "platform/text/file_text.h"
+#include "platform/files/folder_listing.h"
+#include "platform/widgets/mask_edit.h"
+#include "platform/widgets/radio_group.h"
+#include "platform/widgets/status_panels.h"
+#include "platform/widgets/text_pane.h"
 
 void TForm1::JvDirectoryEdit1Change() {
     // Both lists take the field's folder even when it is missing: they then list nothing,

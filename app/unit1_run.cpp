@@ -1,9 +1,9 @@
 // The comparison run's action and the window's key handler.
-#include "app/comparison_run.h"
+#include "app/run/comparison_run.h"
 #include "app/unit1.h"
 
 #include "krel/krel_dialogs.h"
-#include "platform/file_list_box.h"
+#include "platform/widgets/file_list_box.h"
 
 void TForm1::COMPARERExecute() {
     if (!AskConfirm(QStringLiteral("Comparer %1 fichiers ?").arg(JvFileListBox1->count()), mtConfirmation))

@@ -5,14 +5,14 @@
 #include "krel/krel_dialogs.h"
 #include "krel/krel_ini.h"
 #include "krel/krel_win.h"
-#include "platform/action.h"
+#include "platform/widgets/action.h"
 #include "platform/app_error.h"
-#include "platform/application.h"
-#include "platform/bottom_split.h"
-#include "platform/directory_edit.h"
-#include "platform/file_list_box.h"
-#include "platform/mask_edit.h"
-#include "platform/radio_group.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/bottom_split.h"
+#include "platform/widgets/directory_edit.h"
+#include "platform/widgets/file_list_box.h"
+#include "platform/widgets/mask_edit.h"
+#include "platform/widgets/radio_group.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 // The program block: application, window style, main window, event loop.
 #include "app/unit1.h"
-#include "platform/application.h"
-#include "platform/window_style.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/window_style.h"
 
 int main(int argc, char** argv) {
     platform::Application application(argc, argv);

@@ -1,9 +1,9 @@
 // Times the file lists over a folder of 50,000 files: the first listing, a refill from
 // the cached listing, the refill that one keystroke in the mask field causes, and the
 // build of a candidate list by a name prefix.
-#include "platform/file_list_box.h"
-#include "platform/folder_listing.h"
-#include "platform/name_collation.h"
+#include "platform/widgets/file_list_box.h"
+#include "platform/files/folder_listing.h"
+#include "platform/text/name_collation.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

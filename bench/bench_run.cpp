@@ -28,11 +28,11 @@
 #include "app/unit1.h"
 #include "krel/krel_ini.h"
 #include "platform/app_error.h"
-#include "platform/application.h"
-#include "platform/file_list_box.h"
-#include "platform/gauge.h"
-#include "platform/status_panels.h"
-#include "platform/window_style.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/file_list_box.h"
+#include "platform/widgets/gauge.h"
+#include "platform/widgets/status_panels.h"
+#include "platform/widgets/window_style.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,9 +3,9 @@
 // takes it, and the comparison with a copy in other letter case. Prints MB/s of input
 // bytes, for UTF-8 messages and for the same messages in 8-bit text (Latin-1, read in
 // the code page of the locale: Windows-1252 under a French or a C locale).
-#include "platform/file_text.h"
-#include "platform/file_text_key.h"
-#include "platform/text_equality.h"
+#include "platform/text/file_text.h"
+#include "platform/text/file_text_key.h"
+#include "platform/text/text_equality.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 //   bench_trash <scratch folder> <count>
 //
 // XDG_DATA_HOME must name a folder on the same file system, as for bench_run.
-#include "platform/trash.h"
+#include "platform/files/trash.h"
 
 #include <QCoreApplication>
 #include <QDir>

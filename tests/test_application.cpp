@@ -1,5 +1,5 @@
 #include "platform/app_error.h"
-#include "platform/application.h"
+#include "platform/widgets/application.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/temp_folder.h"
 

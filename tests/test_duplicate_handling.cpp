@@ -2,10 +2,10 @@
 // its answers, the moves and what they leave behind, when two texts are equal, and
 // the cases where nothing may be moved.
 #include "app/unit1.h"
-#include "platform/file_list_box.h"
-#include "platform/sorted_list_box.h"
-#include "platform/status_panels.h"
-#include "platform/text_pane.h"
+#include "platform/widgets/file_list_box.h"
+#include "platform/widgets/sorted_list_box.h"
+#include "platform/widgets/status_panels.h"
+#include "platform/widgets/text_pane.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/qt_printers.h"

@@ -1,4 +1,4 @@
-#include "platform/elapsed_time.h"
+#include "platform/text/elapsed_time.h"
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/file_identity.h"
-#include "platform/local_path.h"
+#include "platform/files/file_identity.h"
+#include "platform/text/local_path.h"
 #include "tests/support/byte_names.h"
 #include "tests/support/temp_folder.h"
 

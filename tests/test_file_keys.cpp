@@ -1,5 +1,5 @@
-#include "app/file_keys.h"
-#include "platform/file_text_key.h"
+#include "app/run/file_keys.h"
+#include "platform/text/file_text_key.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

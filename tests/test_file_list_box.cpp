@@ -1,6 +1,6 @@
 #include "platform/app_error.h"
-#include "platform/file_list_box.h"
-#include "platform/folder_listing.h"
+#include "platform/widgets/file_list_box.h"
+#include "platform/files/folder_listing.h"
 #include "tests/support/active_window.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/temp_folder.h"

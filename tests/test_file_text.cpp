@@ -1,5 +1,5 @@
 #include "platform/app_error.h"
-#include "platform/file_text.h"
+#include "platform/text/file_text.h"
 #include "tests/support/byte_literals.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/scoped_environment.h"

@@ -1,6 +1,6 @@
 #include "platform/app_error.h"
-#include "platform/file_text.h"
-#include "platform/file_text_key.h"
+#include "platform/text/file_text.h"
+#include "platform/text/file_text_key.h"
 #include "tests/support/byte_literals.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/special_files.h"

@@ -1,6 +1,6 @@
 // Notices of a folder's changes: what each change to an entry gives, and the end of the
 // watch when the folder itself goes.
-#include "platform/folder_watch.h"
+#include "platform/files/folder_watch.h"
 #include "tests/support/temp_folder.h"
 
 #include <QDir>

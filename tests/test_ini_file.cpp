@@ -1,6 +1,6 @@
 // The settings file format read as hand-edited INI files are written, and written so
 // that every value reads back as given.
-#include "platform/ini_file.h"
+#include "platform/files/ini_file.h"
 #include "tests/support/temp_folder.h"
 
 #include <QFile>

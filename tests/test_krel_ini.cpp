@@ -1,6 +1,6 @@
 #include "krel/krel_ini.h"
 #include "platform/app_error.h"
-#include "platform/ini_file.h"
+#include "platform/files/ini_file.h"
 #include "tests/support/temp_folder.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "platform/local_path.h"
+#include "platform/text/local_path.h"
 #include "tests/support/scoped_environment.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "krel/krel_dialogs.h"
-#include "platform/application.h"
-#include "platform/message_dialog.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/message_dialog.h"
 #include "tests/support/dialog_script.h"
 
 #include <QApplication>

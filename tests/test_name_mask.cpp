@@ -1,5 +1,5 @@
 #include "platform/app_error.h"
-#include "platform/name_mask.h"
+#include "platform/text/name_mask.h"
 
 #include <gtest/gtest.h>
 

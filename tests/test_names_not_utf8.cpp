@@ -1,11 +1,11 @@
 // Files whose names are not UTF-8 (old archives copied from Windows or a Latin-1 system):
 // the lists show them as the user reads them and hold them apart, and a run moves them.
-#include "app/scan_mode.h"
+#include "app/run/scan_mode.h"
 #include "app/unit1.h"
-#include "platform/file_list_box.h"
-#include "platform/local_path.h"
-#include "platform/sorted_list_box.h"
-#include "platform/status_panels.h"
+#include "platform/widgets/file_list_box.h"
+#include "platform/text/local_path.h"
+#include "platform/widgets/sorted_list_box.h"
+#include "platform/widgets/status_panels.h"
 #include "tests/support/byte_names.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/file_contents.h"

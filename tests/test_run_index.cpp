@@ -1,7 +1,7 @@
 // What a run knows of its folder between passes: changes made from outside show at the
 // next update, the run's own moves cost no new listing, and a changed text is keyed again.
-#include "app/run_index.h"
-#include "platform/file_text_key.h"
+#include "app/run/run_index.h"
+#include "platform/text/file_text_key.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/temp_folder.h"
 

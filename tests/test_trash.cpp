@@ -1,5 +1,5 @@
-#include "platform/local_path.h"
-#include "platform/trash.h"
+#include "platform/text/local_path.h"
+#include "platform/files/trash.h"
 #include "tests/support/byte_names.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/temp_folder.h"

@@ -1,6 +1,6 @@
-#include "platform/caption_panel.h"
-#include "platform/pictures.h"
-#include "platform/window_style.h"
+#include "platform/widgets/caption_panel.h"
+#include "platform/widgets/pictures.h"
+#include "platform/widgets/window_style.h"
 #include "tests/support/dialog_script.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "tests/support/byte_names.h"
 
-#include "platform/local_path.h"
+#include "platform/text/local_path.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #include "tests/support/file_contents.h"
 
-#include "platform/local_path.h"
+#include "platform/text/local_path.h"
 
 #include <QFile>
 #include <fcntl.h>

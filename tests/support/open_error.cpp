@@ -1,7 +1,7 @@
 #include "tests/support/open_error.h"
 
 #include "platform/app_error.h"
-#include "platform/file_text.h"
+#include "platform/text/file_text.h"
 
 QString openErrorOf(const QString& path) {
     try {

@@ -1,7 +1,7 @@
 #include "tests/support/run_fixture.h"
 
-#include "app/comparison_run.h"
-#include "platform/text_pane.h"
+#include "app/run/comparison_run.h"
+#include "platform/widgets/text_pane.h"
 #include "tests/support/active_window.h"
 #include "tests/support/test_trash.h"
 

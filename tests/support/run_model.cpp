@@ -1,9 +1,9 @@
 #include "tests/support/run_model.h"
 
-#include "app/scan_mode.h"
-#include "platform/file_text.h"
-#include "platform/name_mask.h"
-#include "platform/text_equality.h"
+#include "app/run/scan_mode.h"
+#include "platform/text/file_text.h"
+#include "platform/text/name_mask.h"
+#include "platform/text/text_equality.h"
 
 #include <QSet>
 

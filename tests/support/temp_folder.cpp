@@ -1,6 +1,6 @@
 #include "tests/support/temp_folder.h"
 
-#include "platform/local_path.h"
+#include "platform/text/local_path.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/application.h"
+#include "platform/widgets/application.h"
 #include "tests/support/temp_folder.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "tests/support/window_fixture.h"
 
 #include "krel/krel_ini.h"
-#include "platform/application.h"
-#include "platform/file_list_box.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/file_list_box.h"
 #include "tests/support/active_window.h"
 
 #include <QFile>

@@ -1,0 +1,20 @@
+#pragma once
+// The keys of many files' texts, read on every core at once, each file a piece at a time
+// (readFileKey), so that memory stays bounded whatever their sizes. The calling thread
+// stays in charge: it calls keepGoing() every few milliseconds (to keep the window alive)
+// and, once that returns false, no further file is begun.
+#include "platform/text/text_equality.h"
+
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+struct FileKey {
+    enum class State { NotRead, Read, Unreadable } state = State::NotRead;
+    platform::TextKey key;  // when Read
+    bool fitsPane = true;   // when Read: whether a pane can take the file's text
+};
+
+// One result a path, in the paths' order.
+std::vector<FileKey> readFileKeys(const QStringList& paths, platform::CaseFolding folding,
+                                  const std::function<bool()>& keepGoing);

@@ -1,0 +1,65 @@
+#include "platform/text/readable_file.h"
+
+#include "platform/app_error.h"
+#include "platform/text/local_path.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+EFOpenError openError(const QString& path, const QString& reason) {
+    return EFOpenError("Impossible d'ouvrir le fichier \"" + displayPath(path) + "\". " + reason);
+}
+
+}  // namespace
+
+ReadableFile::ReadableFile(const QString& path) : path_(path) {
+    // Without O_NONBLOCK, opening a pipe waits for a writer: the window would freeze.
+    descriptor_ = ::open(localPath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor_ < 0)
+        failWithSystemReason(errno);
+    struct stat status {};
+    const int statError = ::fstat(descriptor_, &status) != 0 ? errno : 0;
+    if (statError || !S_ISREG(status.st_mode)) {
+        ::close(descriptor_);  // no destructor runs for an object that is never made
+        if (statError)
+            failWithSystemReason(statError);
+        if (S_ISDIR(status.st_mode))
+            failWithSystemReason(EISDIR);
+        throw openError(path, QStringLiteral("Ce n'est pas un fichier ordinaire"));
+    }
+    // Some file systems honour the flag for regular files too: reads wait as usual.
+    ::fcntl(descriptor_, F_SETFL, ::fcntl(descriptor_, F_GETFL) & ~O_NONBLOCK);
+    size_ = status.st_size;
+}
+
+ReadableFile::~ReadableFile() {
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+}
+
+qsizetype ReadableFile::read(char* into, qsizetype room) {
+    for (;;) {
+        const ssize_t count = ::read(descriptor_, into, size_t(room));
+        if (count >= 0)
+            return qsizetype(count);
+        if (errno != EINTR)
+            failWithSystemReason(errno);
+    }
+}
+
+void ReadableFile::rewind() {
+    if (::lseek(descriptor_, 0, SEEK_SET) != 0)
+        failWithSystemReason(errno);
+}
+
+void ReadableFile::failWithSystemReason(int error) const {
+    throw openError(path_, qt_error_string(error));
+}
+
+}  // namespace platform
