@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/message_dialog.h"
+#include "platform/widgets/message_dialog.h"
 #include <QString>
 
 using platform::TMsgDlgType;

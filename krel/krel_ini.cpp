@@ -1,8 +1,8 @@
 #include "krel/krel_ini.h"
 
 #include "platform/app_error.h"
-#include "platform/form_geometry.h"
-#include "platform/ini_file.h"
+#include "platform/widgets/form_geometry.h"
+#include "platform/files/ini_file.h"
 
 #include <QCoreApplication>
 #include <QWidget>

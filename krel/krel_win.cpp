@@ -1,8 +1,8 @@
 #include "krel/krel_win.h"
 
-#include "platform/local_path.h"
-#include "platform/message_dialog.h"
-#include "platform/trash.h"
+#include "platform/text/local_path.h"
+#include "platform/widgets/message_dialog.h"
+#include "platform/files/trash.h"
 
 namespace {
 
