@@ -15,6 +15,7 @@
 #include "platform/widgets/text_pane.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/run_boxes.h"
 #include "tests/support/run_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_fixture.h"
@@ -32,13 +33,6 @@
 
 namespace {
 
-QStringList reportLines(const SeenDialog& box) { return box.message.split(QStringLiteral("\r\n")); }
-
-// The third line of the closing report, which gives the duplicate count.
-QString duplicatesLine(int count) {
-    return QStringLiteral("%1 doublons trouvés et placés dans la corbeille").arg(count);
-}
-
 using ComparisonRunTest = RunTest;
 
 // ---- Start question and start state
@@ -50,8 +44,7 @@ TEST_F(ComparisonRunTest, CancelAtTheStartQuestionChangesNothing) {
     OpenWindow window(folder.path(), runSettings(kEveryFile, true));
     {
         DialogScript firstRun;
-        pressInTurn(firstRun, {"OK", "OK"});
-        clickRun(window.form());
+        ASSERT_TRUE(runWith(window.form(), firstRun, {"OK"}));
     }
     folder.write("d.eml", "Y");  // a duplicate that a run would find
     typeEscape(window.form());
@@ -123,19 +116,17 @@ TEST_F(ComparisonRunTest, EachPassShowsItsIndexGaugeSelectionAndCaption) {
         QString caption;
     };
     QList<Seen> seen;
+    const auto lookAndAnswerNo = [&](QWidget* box) {
+        seen.append({window->StatusBar1->panelText(2), window->gauge1->percentDone(),
+                     window->JvFileListBox1->itemIndex(), window->windowTitle()});
+        EXPECT_TRUE(window->Panel_GAUGE->isVisible());
+        EXPECT_EQ(window->Button1->text(), "STOP");
+        press("&Non")(box);
+    };
+    QList<BoxAnswer> answers(4, lookAndAnswerNo);  // one question a pass
+    answers << "OK";
     DialogScript script;
-    script.then(press("OK"));
-    for (int pass = 0; pass < 4; ++pass) {
-        script.then([&](QWidget* box) {
-            seen.append({window->StatusBar1->panelText(2), window->gauge1->percentDone(),
-                         window->JvFileListBox1->itemIndex(), window->windowTitle()});
-            EXPECT_TRUE(window->Panel_GAUGE->isVisible());
-            EXPECT_EQ(window->Button1->text(), "STOP");
-            press("&Non")(box);
-        });
-    }
-    script.then(press("OK"));
-    clickRun(window.form());
+    EXPECT_TRUE(runWith(window.form(), script, answers));
 
     ASSERT_EQ(seen.size(), 4);
     const QStringList panel2 = {"3", "2", "1", "0"};
@@ -161,18 +152,16 @@ TEST_F(ComparisonRunTest, InputsThatFeedTheListsAreLockedDuringARunOnly) {
     const QList<QWidget*> locked = {form.JvDirectoryEdit1, form.Edit1,          form.Button2,
                                     form.JvFileListBox1,   form.JvFileListBox2, form.RadioGroup1};
     const QList<QWidget*> live = {form.Memo1, form.Memo2, form.chk_AUTO, form.ListBox1, form.Button1};
-    DialogScript script;
-    script.then(press("OK")).then([&](QWidget* box) {
+    const auto checkInputsThenCancel = [&](QWidget* box) {
         for (QWidget* input : locked)
             EXPECT_FALSE(input->isEnabled()) << input->objectName().toStdString();
         for (QWidget* input : live)
             EXPECT_TRUE(input->isEnabled()) << input->objectName().toStdString();
         press("Annuler")(box);
-    });
-    script.then(press("OK"));
-    clickRun(window.form());
+    };
+    DialogScript script;
+    ASSERT_TRUE(runWith(form, script, {checkInputsThenCancel, "OK"}));
 
-    ASSERT_TRUE(script.finished());
     for (QWidget* input : locked + live)
         EXPECT_TRUE(input->isEnabled()) << input->objectName().toStdString();
 }
@@ -188,8 +177,7 @@ TEST_F(ComparisonRunTest, EscTypedBeforeARunDoesNotStopIt) {
     typeEscape(window.form());
     ASSERT_TRUE(StopRequested);
     DialogScript script;
-    pressInTurn(script, {"OK", "OK"});
-    clickRun(window.form());
+    EXPECT_TRUE(runWith(window.form(), script, {"OK"}));
 
     // d's pass moves c, b's pass moves a: both passes ran.
     EXPECT_EQ(filesIn(folder), (QStringList{"b.eml", "d.eml"}));
@@ -221,18 +209,17 @@ TEST_F(ComparisonRunTest, EscDuringARunEndsItAtTheFirstCandidateThatEndsWithoutA
         folder.write("d.eml", "Y");
         folder.write("e.eml", "Y");
         OpenWindow window(folder.path(), runSettings(kEveryFile, false));
-        DialogScript script;
-        script.then(press("OK")).then([&](QWidget* box) {
+        const auto answerThenTypeEsc = [&](QWidget* box) {
             press(c.firstAnswer)(box);
             typeEscape(window.form());
-        });
+        };
+        QList<BoxAnswer> answers = {answerThenTypeEsc};
         if (c.questions == 2)
-            script.then(press("&Non"));
-        script.then(press("OK"));
-        clickRun(window.form());
+            answers << "&Non";
+        answers << "OK";
+        DialogScript script;
+        ASSERT_TRUE(runWith(window.form(), script, answers));
 
-        ASSERT_TRUE(script.finished());
-        EXPECT_EQ(script.unexpected(), 0);
         ASSERT_EQ(int(script.seen().size()), c.questions + 2);
         const QStringList report = reportLines(script.seen().back());
         EXPECT_TRUE(report[0].startsWith("5 fichiers analysés en ")) << "stopped in the first pass";
@@ -255,19 +242,17 @@ TEST_F(ComparisonRunTest, RunActionDuringARunStopsItOnlyWhenAnsweredOk) {
         folder.write("c.eml", "Y");
         folder.write("d.eml", "Y");
         OpenWindow window(folder.path(), runSettings(kEveryFile, false));
-        DialogScript script;
-        script.then(press("OK")).then([&](QWidget* box) {
+        const auto moveThenClickRun = [&](QWidget* box) {
             press("&Oui")(box);
             clickRun(window.form());
-        });
-        script.then(press(secondAnswer));
+        };
+        QList<BoxAnswer> answers = {moveThenClickRun, secondAnswer};
         if (!stops)
-            script.then(press("&Oui"));
-        script.then(press("OK"));
-        clickRun(window.form());
+            answers << "&Oui";
+        answers << "OK";
+        DialogScript script;
+        ASSERT_TRUE(runWith(window.form(), script, answers));
 
-        ASSERT_TRUE(script.finished());
-        EXPECT_EQ(script.unexpected(), 0);
         EXPECT_EQ(script.seen()[2].message, "Comparer 4 fichiers ?");
         EXPECT_EQ(reportLines(script.seen().back()).value(2), duplicatesLine(stops ? 1 : 2));
         const QStringList listed = stops ? QStringList{"c.eml"} : QStringList{"a.eml", "c.eml"};
@@ -288,8 +273,7 @@ TEST_F(ComparisonRunTest, UnreadableReferenceShowsError346AndTheRunGoesOn) {
     OpenWindow window(folder.path(), runSettings(kFirstCharacter, true));
     ASSERT_EQ(listItems(window->JvFileListBox1), (QStringList{"a1.eml", "a2.eml", "zorro.eml"}));
     DialogScript script;
-    pressInTurn(script, {"OK", "OK", "OK"});
-    clickRun(window.form());
+    EXPECT_TRUE(runWith(window.form(), script, {"OK", "OK"}));
 
     ASSERT_EQ(script.seen().size(), 3u);
     const SeenDialog& error = script.seen()[1];
@@ -313,13 +297,12 @@ TEST_F(ComparisonRunTest, BlankMaskAlternativeShowsError354AndTheRunGoesOn) {
     OpenWindow window(folder.path(), runSettings(kFirstCharacter, true));
     ASSERT_EQ(listItems(window->JvFileListBox1), (QStringList{"-1.eml", "-2.eml", ";z.eml"}));
     int candidatesAtError = -1;
-    DialogScript script;
-    script.then(press("OK")).then([&](QWidget* box) {
+    const auto countCandidatesThenOk = [&](QWidget* box) {
         candidatesAtError = window->JvFileListBox2->count();
         press("OK")(box);
-    });
-    script.then(press("OK"));
-    clickRun(window.form());
+    };
+    DialogScript script;
+    EXPECT_TRUE(runWith(window.form(), script, {countCandidatesThenOk, "OK"}));
 
     ASSERT_EQ(script.seen().size(), 3u);
     EXPECT_EQ(script.seen()[1].title, platform::applicationTitle());
@@ -332,36 +315,22 @@ TEST_F(ComparisonRunTest, BlankMaskAlternativeShowsError354AndTheRunGoesOn) {
 
 // ---- Files that change during a run: each pass sees the folder as it stands
 
-// "reference & candidate" of each duplicate question among the boxes seen.
-QStringList askedPairs(const DialogScript& script) {
-    QStringList pairs;
-    for (const SeenDialog& box : script.seen()) {
-        const QStringList lines = box.message.split("\r\n");
-        if (lines.size() == 19)
-            pairs << lines[12] + " & " + lines[14];
-    }
-    return pairs;
-}
-
 TEST_F(ComparisonRunTest, FilesAddedAndRemovedFromOutsideAreSeenByLaterPasses) {
     folder.write("a.eml", "B");
     folder.write("b.eml", "B");
     folder.write("c.eml", "K");
     folder.write("d.eml", "K");
     OpenWindow window(folder.path(), runSettings(kEveryFile, false));
-    DialogScript script;
     // d's pass finds c. Meanwhile a goes and e comes, then c is moved.
-    script.then(press("OK")).then([&](QWidget* box) {
+    const auto changeFolderThenMove = [&](QWidget* box) {
         ASSERT_TRUE(QFile::remove(folder.filePath("a.eml")));
         folder.write("e.eml", "B");
         press("&Oui")(box);
-    });
+    };
+    DialogScript script;
     // b's pass finds e, and no longer a.
-    script.then(press("&Oui")).then(press("OK"));
-    clickRun(window.form());
+    ASSERT_TRUE(runWith(window.form(), script, {changeFolderThenMove, "&Oui", "OK"}));
 
-    ASSERT_TRUE(script.finished());
-    EXPECT_EQ(script.unexpected(), 0);
     EXPECT_EQ(askedPairs(script), (QStringList{"d.eml & c.eml", "b.eml & e.eml"}));
     EXPECT_EQ(filesIn(folder), (QStringList{"b.eml", "d.eml"}));
     EXPECT_EQ(window->ListBox1->names(), (QStringList{"c.eml", "e.eml"}));
@@ -376,19 +345,16 @@ TEST_F(ComparisonRunTest, ReferenceThatBecameUnreadableShowsError346AndTheRunGoe
     folder.write("n1.eml", "N");
     folder.write("n2.eml", "N");
     OpenWindow window(folder.path(), runSettings(kFirstCharacter, false));
-    DialogScript script;
     // While n2's pass asks about n1, m is put out of reach: listed as a regular file,
     // yet reading it fails.
-    script.then(press("OK")).then([&](QWidget* box) {
+    const auto spoilMThenKeep = [&](QWidget* box) {
         ASSERT_TRUE(QFile::remove(folder.filePath("m.eml")));
         ASSERT_TRUE(QFile::link("/proc/self/mem", folder.filePath("m.eml")));
         press("&Non")(box);
-    });
-    script.then(press("&Non")).then(press("OK")).then(press("&Oui")).then(press("OK"));
-    clickRun(window.form());
+    };
+    DialogScript script;
+    ASSERT_TRUE(runWith(window.form(), script, {spoilMThenKeep, "&Non", "OK", "&Oui", "OK"}));
 
-    ASSERT_TRUE(script.finished());
-    EXPECT_EQ(script.unexpected(), 0);
     ASSERT_EQ(script.seen().size(), 6u);
     const SeenDialog& error = script.seen()[3];
     EXPECT_EQ(error.title, platform::applicationTitle());
@@ -446,11 +412,11 @@ TEST_F(ComparisonRunTest, RepaintAfterAMoveShowsTheMovedCandidateAndItsPassList)
         });
         watcher.start(0);
         DialogScript script;
-        pressInTurn(script, automatic ? QStringList{"OK", "OK"} : QStringList{"OK", "&Oui", "&Oui", "OK"});
-        clickRun(window.form());
+        const auto answered =
+            runWith(window.form(), script, automatic ? QList<BoxAnswer>{"OK"} : QList<BoxAnswer>{"&Oui", "&Oui", "OK"});
         watcher.stop();
 
-        ASSERT_TRUE(script.finished());
+        ASSERT_TRUE(answered);
         EXPECT_EQ(filesIn(folder), (QStringList{"b.eml", "d.eml", "e.eml"}));
         for (const Sight& sight : sights) {
             // The candidate pane shows the selected candidate's text, or nothing after a move.
@@ -489,15 +455,13 @@ TEST_F(ComparisonRunTest, BehindA346BoxTheListOfThePassBeforeKeepsItsMovedNames)
     // The window handles no event during the run: only the box shows it.
     const RunEventInterval never(3'600'000);
     Sight behindBox;
-    DialogScript script;
-    script.then(press("OK")).then([&](QWidget* box) {
+    const auto lookThenOk = [&](QWidget* box) {
         behindBox = sightOf(window.form());
         press("OK")(box);
-    });
-    script.then(press("OK"));
-    clickRun(window.form());
+    };
+    DialogScript script;
+    ASSERT_TRUE(runWith(window.form(), script, {lookThenOk, "OK"}));
 
-    ASSERT_TRUE(script.finished());
     ASSERT_EQ(script.seen().size(), 3u);
     EXPECT_TRUE(script.seen()[1].message.startsWith("ERREUR 346 COMPARERExecute : Appel de Charge1"));
     EXPECT_EQ(behindBox.candidates, QStringList{"Lettres.eml"});
@@ -532,8 +496,7 @@ TEST_F(ComparisonRunTest, FilesTooLargeForAPaneShowError346AndTheRunGoesOn) {
         ASSERT_TRUE(QFile::resize(folder.write(name, QByteArray()), platform::kTextCapacityBytes + 1));
     OpenWindow window(folder.path(), runSettings(kEveryFile, true));
     DialogScript script;
-    pressInTurn(script, {"OK", "OK", "OK", "OK"});
-    clickRun(window.form());
+    EXPECT_TRUE(runWith(window.form(), script, {"OK", "OK", "OK"}));
 
     // Each big file's own pass cannot load it; the small pair is still found.
     ASSERT_EQ(script.seen().size(), 4u);
@@ -553,14 +516,13 @@ TEST_F(ComparisonRunTest, CandidateReplacedByAFolderEndsTheRunWithoutReport) {
     folder.write("b.eml", "X");
     folder.write("c.eml", "X");
     OpenWindow window(folder.path(), runSettings(kEveryFile, false));
-    DialogScript script;
-    script.then(press("OK")).then([&](QWidget* box) {
+    const auto replaceAThenKeep = [&](QWidget* box) {
         QFile::remove(folder.filePath("a.eml"));
         QDir(folder.path()).mkdir("a.eml");
         press("&Non")(box);
-    });
-    script.then(press("OK"));
-    clickRun(window.form());
+    };
+    DialogScript script;
+    EXPECT_TRUE(runWith(window.form(), script, {replaceAThenKeep, "OK"}));
 
     ASSERT_EQ(script.seen().size(), 3u);
     expectRunEndedBy(script, window.form(), folder.filePath("a.eml"));
@@ -576,8 +538,7 @@ TEST_F(ComparisonRunTest, CandidateThatCannotBeReadEndsTheRunWithoutReport) {
     OpenWindow window(folder.path(), runSettings(kEveryFile, true, "a"));
     ASSERT_EQ(listItems(window->JvFileListBox1), QStringList{"a.eml"});
     DialogScript script;
-    pressInTurn(script, {"OK", "OK"});
-    clickRun(window.form());
+    EXPECT_TRUE(runWith(window.form(), script, {"OK"}));
 
     ASSERT_EQ(script.seen().size(), 2u);
     expectRunEndedBy(script, window.form(), folder.filePath("zz.eml"));
@@ -591,10 +552,9 @@ TEST_F(ComparisonRunTest, ReportGivesTheFileCountTheElapsedTimeAndTheDuplicateCo
     folder.write("c.eml", "Z");
     OpenWindow window(folder.path(), runSettings(kEveryFile, true));
     DialogScript script;
-    pressInTurn(script, {"OK", "OK"});
     QElapsedTimer clock;
     clock.start();
-    clickRun(window.form());
+    EXPECT_TRUE(runWith(window.form(), script, {"OK"}));
     const qint64 longest = clock.elapsed();
 
     ASSERT_EQ(script.seen().size(), 2u);
@@ -617,8 +577,7 @@ TEST_F(ComparisonRunTest, SecondRunReportsAndListsOnlyItsOwnDuplicates) {
     OpenWindow window(folder.path(), runSettings(kEveryFile, true));
     {
         DialogScript first;
-        pressInTurn(first, {"OK", "OK"});
-        clickRun(window.form());
+        EXPECT_TRUE(runWith(window.form(), first, {"OK"}));
         ASSERT_EQ(first.seen().size(), 2u);
         EXPECT_EQ(reportLines(first.seen()[1]).value(2), duplicatesLine(2));
     }
@@ -627,8 +586,7 @@ TEST_F(ComparisonRunTest, SecondRunReportsAndListsOnlyItsOwnDuplicates) {
     // Not in the folder list, which the runs do not refill, but a candidate of b.
     folder.write("e.eml", "X");
     DialogScript second;
-    pressInTurn(second, {"OK", "OK"});
-    clickRun(window.form());
+    EXPECT_TRUE(runWith(window.form(), second, {"OK"}));
 
     ASSERT_EQ(second.seen().size(), 2u);
     EXPECT_EQ(second.seen()[0].message, "Comparer 4 fichiers ?");
