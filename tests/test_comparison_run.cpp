@@ -38,9 +38,7 @@ using ComparisonRunTest = RunTest;
 // ---- Start question and start state
 
 TEST_F(ComparisonRunTest, CancelAtTheStartQuestionChangesNothing) {
-    folder.write("a.eml", "X");
-    folder.write("b.eml", "X");
-    folder.write("c.eml", "Y");
+    folder.writeFiles({{"a.eml", "X"}, {"b.eml", "X"}, {"c.eml", "Y"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, true));
     {
         DialogScript firstRun;
@@ -104,10 +102,7 @@ TEST_F(ComparisonRunTest, EmptyFolderListRunsNoPassAndReportsZeroFromTheFileMenu
 
 TEST_F(ComparisonRunTest, EachPassShowsItsIndexGaugeSelectionAndCaption) {
     // Every pass finds one duplicate, so a question shows the window at every pass.
-    folder.write("a1.eml", "X");
-    folder.write("a2.eml", "x");
-    folder.write("b1.eml", "Y");
-    folder.write("b2.eml", "y");
+    folder.writeFiles({{"a1.eml", "X"}, {"a2.eml", "x"}, {"b1.eml", "Y"}, {"b2.eml", "y"}});
     OpenWindow window(folder.path(), runSettings(kFirstCharacter, false));
     struct Seen {
         QString panel2;
@@ -145,8 +140,7 @@ TEST_F(ComparisonRunTest, EachPassShowsItsIndexGaugeSelectionAndCaption) {
 }
 
 TEST_F(ComparisonRunTest, InputsThatFeedTheListsAreLockedDuringARunOnly) {
-    folder.write("a.eml", "X");
-    folder.write("b.eml", "X");
+    folder.writeFiles({{"a.eml", "X"}, {"b.eml", "X"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, false));
     TForm1& form = window.form();
     const QList<QWidget*> locked = {form.JvDirectoryEdit1, form.Edit1,          form.Button2,
@@ -169,10 +163,7 @@ TEST_F(ComparisonRunTest, InputsThatFeedTheListsAreLockedDuringARunOnly) {
 // ---- Stop requests
 
 TEST_F(ComparisonRunTest, EscTypedBeforeARunDoesNotStopIt) {
-    folder.write("a.eml", "X");
-    folder.write("b.eml", "X");
-    folder.write("c.eml", "Y");
-    folder.write("d.eml", "Y");
+    folder.writeFiles({{"a.eml", "X"}, {"b.eml", "X"}, {"c.eml", "Y"}, {"d.eml", "Y"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, true));
     typeEscape(window.form());
     ASSERT_TRUE(StopRequested);
@@ -202,12 +193,8 @@ TEST_F(ComparisonRunTest, EscDuringARunEndsItAtTheFirstCandidateThatEndsWithoutA
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firstAnswer);
-        TempFolder folder;
-        folder.write("a.eml", "aa");
-        folder.write("b.eml", "bb");
-        folder.write("c.eml", "Y");
-        folder.write("d.eml", "Y");
-        folder.write("e.eml", "Y");
+        const TempFolder folder = folderWith({{"a.eml", "aa"}, {"b.eml", "bb"}, {"c.eml", "Y"}, {"d.eml", "Y"},
+                                              {"e.eml", "Y"}});
         OpenWindow window(folder.path(), runSettings(kEveryFile, false));
         const auto answerThenTypeEsc = [&](QWidget* box) {
             press(c.firstAnswer)(box);
@@ -236,11 +223,7 @@ TEST_F(ComparisonRunTest, RunActionDuringARunStopsItOnlyWhenAnsweredOk) {
     for (const QString& secondAnswer : {QStringLiteral("OK"), QStringLiteral("Annuler")}) {
         SCOPED_TRACE(secondAnswer.toStdString());
         const bool stops = secondAnswer == "OK";
-        TempFolder folder;
-        folder.write("a.eml", "X");
-        folder.write("b.eml", "X");
-        folder.write("c.eml", "Y");
-        folder.write("d.eml", "Y");
+        const TempFolder folder = folderWith({{"a.eml", "X"}, {"b.eml", "X"}, {"c.eml", "Y"}, {"d.eml", "Y"}});
         OpenWindow window(folder.path(), runSettings(kEveryFile, false));
         const auto moveThenClickRun = [&](QWidget* box) {
             press("&Oui")(box);
@@ -266,8 +249,7 @@ TEST_F(ComparisonRunTest, RunActionDuringARunStopsItOnlyWhenAnsweredOk) {
 // ---- Load errors: the pass compares nothing and the run goes on
 
 TEST_F(ComparisonRunTest, UnreadableReferenceShowsError346AndTheRunGoesOn) {
-    folder.write("a1.eml", "X");
-    folder.write("a2.eml", "X");
+    folder.writeFiles({{"a1.eml", "X"}, {"a2.eml", "X"}});
     // Listed as a regular file, yet reading it fails.
     ASSERT_TRUE(QFile::link("/proc/self/mem", folder.filePath("zorro.eml")));
     OpenWindow window(folder.path(), runSettings(kFirstCharacter, true));
@@ -291,9 +273,7 @@ TEST_F(ComparisonRunTest, UnreadableReferenceShowsError346AndTheRunGoesOn) {
 TEST_F(ComparisonRunTest, BlankMaskAlternativeShowsError354AndTheRunGoesOn) {
     // Under "Modéré" a name beginning with ";" gives the mask ";*", whose first
     // alternative is blank.
-    folder.write("-1.eml", "X");
-    folder.write("-2.eml", "X");
-    folder.write(";z.eml", "X");
+    folder.writeFiles({{"-1.eml", "X"}, {"-2.eml", "X"}, {";z.eml", "X"}});
     OpenWindow window(folder.path(), runSettings(kFirstCharacter, true));
     ASSERT_EQ(listItems(window->JvFileListBox1), (QStringList{"-1.eml", "-2.eml", ";z.eml"}));
     int candidatesAtError = -1;
@@ -316,10 +296,7 @@ TEST_F(ComparisonRunTest, BlankMaskAlternativeShowsError354AndTheRunGoesOn) {
 // ---- Files that change during a run: each pass sees the folder as it stands
 
 TEST_F(ComparisonRunTest, FilesAddedAndRemovedFromOutsideAreSeenByLaterPasses) {
-    folder.write("a.eml", "B");
-    folder.write("b.eml", "B");
-    folder.write("c.eml", "K");
-    folder.write("d.eml", "K");
+    folder.writeFiles({{"a.eml", "B"}, {"b.eml", "B"}, {"c.eml", "K"}, {"d.eml", "K"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, false));
     // d's pass finds c. Meanwhile a goes and e comes, then c is moved.
     const auto changeFolderThenMove = [&](QWidget* box) {
@@ -339,11 +316,7 @@ TEST_F(ComparisonRunTest, FilesAddedAndRemovedFromOutsideAreSeenByLaterPasses) {
 
 TEST_F(ComparisonRunTest, ReferenceThatBecameUnreadableShowsError346AndTheRunGoesOn) {
     // "Modéré": a, m and n files are candidates of their own kind only.
-    folder.write("a1.eml", "A");
-    folder.write("a2.eml", "A");
-    folder.write("m.eml", "M");
-    folder.write("n1.eml", "N");
-    folder.write("n2.eml", "N");
+    folder.writeFiles({{"a1.eml", "A"}, {"a2.eml", "A"}, {"m.eml", "M"}, {"n1.eml", "N"}, {"n2.eml", "N"}});
     OpenWindow window(folder.path(), runSettings(kFirstCharacter, false));
     // While n2's pass asks about n1, m is put out of reach: listed as a regular file,
     // yet reading it fails.
@@ -395,9 +368,7 @@ TEST_F(ComparisonRunTest, RepaintAfterAMoveShowsTheMovedCandidateAndItsPassList)
         {"a.eml", "Texte"}, {"b.eml", "Encore"}, {"c.eml", "TEXTE"}, {"d.eml", "texte"}, {"e.eml", "Autre"}};
     for (bool automatic : {true, false}) {
         SCOPED_TRACE(automatic ? "automatic" : "asking");
-        TempFolder folder;
-        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-            folder.write(it.key(), it.value());
+        const TempFolder folder = folderWith(texts);
         OpenWindow window(folder.path(), runSettings(kEveryFile, automatic));
         const RunEventInterval everyPoint(0);
         QList<Sight> sights;
@@ -446,9 +417,7 @@ TEST_F(ComparisonRunTest, RepaintAfterAMoveShowsTheMovedCandidateAndItsPassList)
 TEST_F(ComparisonRunTest, BehindA346BoxTheListOfThePassBeforeKeepsItsMovedNames) {
     // "Rapide": Lettre's pass has Lettres among its candidates, not the other way round.
     // Lettre's pass moves Lettres, then k's pass cannot load its reference.
-    folder.write("a.eml", "A");
-    folder.write("Lettre.eml", "L");
-    folder.write("Lettres.eml", "l");
+    folder.writeFiles({{"a.eml", "A"}, {"Lettre.eml", "L"}, {"Lettres.eml", "l"}});
     ASSERT_TRUE(QFile::link("/proc/self/mem", folder.filePath("k.eml")));
     OpenWindow window(folder.path(), runSettings(kFirstWord, true));
     ASSERT_EQ(listItems(window->JvFileListBox1), (QStringList{"a.eml", "k.eml", "Lettre.eml", "Lettres.eml"}));
@@ -489,8 +458,7 @@ void expectRunEndedBy(const DialogScript& script, const TForm1& form, const QStr
 }
 
 TEST_F(ComparisonRunTest, FilesTooLargeForAPaneShowError346AndTheRunGoesOn) {
-    folder.write("a.eml", "Bonjour");
-    folder.write("b.eml", "BONJOUR");
+    folder.writeFiles({{"a.eml", "Bonjour"}, {"b.eml", "BONJOUR"}});
     // Two equal files, one byte over what a pane takes (sparse: nothing is written).
     for (const char* name : {"big1.mbox", "big2.mbox"})
         ASSERT_TRUE(QFile::resize(folder.write(name, QByteArray()), platform::kTextCapacityBytes + 1));
@@ -512,9 +480,7 @@ TEST_F(ComparisonRunTest, FilesTooLargeForAPaneShowError346AndTheRunGoesOn) {
 
 TEST_F(ComparisonRunTest, CandidateReplacedByAFolderEndsTheRunWithoutReport) {
     // c's pass walks b, then a, which both equal c.
-    folder.write("a.eml", "X");
-    folder.write("b.eml", "X");
-    folder.write("c.eml", "X");
+    folder.writeFiles({{"a.eml", "X"}, {"b.eml", "X"}, {"c.eml", "X"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, false));
     const auto replaceAThenKeep = [&](QWidget* box) {
         QFile::remove(folder.filePath("a.eml"));
@@ -531,8 +497,7 @@ TEST_F(ComparisonRunTest, CandidateReplacedByAFolderEndsTheRunWithoutReport) {
 }
 
 TEST_F(ComparisonRunTest, CandidateThatCannotBeReadEndsTheRunWithoutReport) {
-    folder.write("a.eml", "X");
-    folder.write("b.eml", "X");
+    folder.writeFiles({{"a.eml", "X"}, {"b.eml", "X"}});
     ASSERT_TRUE(QFile::link("/proc/self/mem", folder.filePath("zz.eml")));
     // The folder list holds a.eml only; every file is a candidate.
     OpenWindow window(folder.path(), runSettings(kEveryFile, true, "a"));
@@ -547,9 +512,7 @@ TEST_F(ComparisonRunTest, CandidateThatCannotBeReadEndsTheRunWithoutReport) {
 // ---- The closing report
 
 TEST_F(ComparisonRunTest, ReportGivesTheFileCountTheElapsedTimeAndTheDuplicateCount) {
-    folder.write("a.eml", "X");
-    folder.write("b.eml", "X");
-    folder.write("c.eml", "Z");
+    folder.writeFiles({{"a.eml", "X"}, {"b.eml", "X"}, {"c.eml", "Z"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, true));
     DialogScript script;
     QElapsedTimer clock;
@@ -570,10 +533,7 @@ TEST_F(ComparisonRunTest, ReportGivesTheFileCountTheElapsedTimeAndTheDuplicateCo
 }
 
 TEST_F(ComparisonRunTest, SecondRunReportsAndListsOnlyItsOwnDuplicates) {
-    folder.write("a.eml", "X");
-    folder.write("b.eml", "X");
-    folder.write("c.eml", "Y");
-    folder.write("d.eml", "Y");
+    folder.writeFiles({{"a.eml", "X"}, {"b.eml", "X"}, {"c.eml", "Y"}, {"d.eml", "Y"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, true));
     {
         DialogScript first;

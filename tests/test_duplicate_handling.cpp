@@ -29,8 +29,7 @@ using DuplicateHandlingTest = RunTest;
 // ---- The question
 
 TEST_F(DuplicateHandlingTest, QuestionHasItsNineteenLinesTitleAndButtons) {
-    folder.write("a.eml", "Bonjour");
-    folder.write("b.eml", "BONJOUR");
+    folder.writeFiles({{"a.eml", "Bonjour"}, {"b.eml", "BONJOUR"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, false));
     QString captionWhileAsked;
     const auto noteCaptionThenCancel = [&](QWidget* box) {
@@ -86,9 +85,7 @@ TEST_F(DuplicateHandlingTest, EachAnswerActsOnTheCountTheListTheFileAndTheRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         QDir(testTrashFolder()).removeRecursively();  // so that a moved file keeps its name there
-        TempFolder folder;
-        folder.write("a.eml", "Texte");
-        folder.write("b.eml", "texte");
+        const TempFolder folder = folderWith({{"a.eml", "Texte"}, {"b.eml", "texte"}});
         OpenWindow window(folder.path(), runSettings(kEveryFile, false));
         QList<BoxAnswer> answers = {c.answer};
         const bool secondQuestion = !c.moved && c.runGoesOn;
@@ -133,10 +130,7 @@ TEST_F(DuplicateHandlingTest, TwoCandidatesEqualToOneReferenceAreBothMoved) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
-        folder.write("a.eml", c.a);
-        folder.write("b.eml", c.b);
-        folder.write("c.eml", c.c);
+        const TempFolder folder = folderWith({{"a.eml", c.a}, {"b.eml", c.b}, {"c.eml", c.c}});
         OpenWindow window(folder.path(), runSettings(kEveryFile, true));
         DialogScript script;
         EXPECT_TRUE(runWith(window.form(), script, {"OK"}));
@@ -150,9 +144,7 @@ TEST_F(DuplicateHandlingTest, TwoCandidatesEqualToOneReferenceAreBothMoved) {
 }
 
 TEST_F(DuplicateHandlingTest, ReferenceMovedByAnEarlierPassMovesNothing) {
-    folder.write("a.eml", "X");
-    folder.write("b.eml", "X");
-    folder.write("c.eml", "X");
+    folder.writeFiles({{"a.eml", "X"}, {"b.eml", "X"}, {"c.eml", "X"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, false));
     DialogScript script;
     // c's pass: b kept, a moved; b's pass: c moved; a's pass has no reference, although
@@ -166,9 +158,7 @@ TEST_F(DuplicateHandlingTest, ReferenceMovedByAnEarlierPassMovesNothing) {
 }
 
 TEST_F(DuplicateHandlingTest, AfterACompleteRunTheCandidatePaneHoldsTheLastCandidateLoaded) {
-    folder.write("a.eml", "A");
-    folder.write("b.eml", "B");
-    folder.write("c.eml", "C");
+    folder.writeFiles({{"a.eml", "A"}, {"b.eml", "B"}, {"c.eml", "C"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, true));
     DialogScript script;
     EXPECT_TRUE(runWith(window.form(), script, {"OK"}));
@@ -182,8 +172,7 @@ TEST_F(DuplicateHandlingTest, AfterACompleteRunTheCandidatePaneHoldsTheLastCandi
 }
 
 TEST_F(DuplicateHandlingTest, AfterARunWhoseLastCandidateWasMovedBothPanesAreEmpty) {
-    folder.write("a.eml", "A");
-    folder.write("b.eml", "a");
+    folder.writeFiles({{"a.eml", "A"}, {"b.eml", "a"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, false));
     DialogScript script;
     EXPECT_TRUE(runWith(window.form(), script, {"&Non", "&Oui", "OK"}));
@@ -223,9 +212,7 @@ TEST_F(DuplicateHandlingTest, TextsAreEqualWhenTheyDifferOnlyInCaseLineBreaksMar
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
-        folder.write("a.eml", c.a);
-        folder.write("b.eml", c.b);
+        const TempFolder folder = folderWith({{"a.eml", c.a}, {"b.eml", c.b}});
         OpenWindow window(folder.path(), runSettings(kEveryFile, true));
         DialogScript script;
         EXPECT_TRUE(runWith(window.form(), script, {"OK"}));
@@ -264,9 +251,7 @@ QString moveError(const QString& path) { return "Impossible de placer le fichier
 TEST_F(DuplicateHandlingTest, FailedMoveKeepsTheFileCountsItAndListsNothing) {
     for (bool automatic : {true, false}) {
         SCOPED_TRACE(automatic ? "automatic" : "asking");
-        TempFolder folder;
-        folder.write("a.eml", "X");
-        folder.write("b.eml", "X");
+        const TempFolder folder = folderWith({{"a.eml", "X"}, {"b.eml", "X"}});
         OpenWindow window(folder.path(), runSettings(kEveryFile, automatic));
         BlockedTrash trash;
         // b's pass fails to move a, then a's pass fails to move b. The automatic walk
@@ -340,9 +325,7 @@ TEST_F(DuplicateHandlingTest, TwoNamesOfOneFileAreNeverDuplicates) {
 }
 
 TEST_F(DuplicateHandlingTest, CandidateChangedBeforeItsTurnIsNotMoved) {
-    folder.write("a.eml", "X");
-    folder.write("b.eml", "X");
-    folder.write("c.eml", "X");
+    folder.writeFiles({{"a.eml", "X"}, {"b.eml", "X"}, {"c.eml", "X"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, false));
     // c's pass asks about b; meanwhile a, the next candidate, changes.
     const auto changeAThenMove = [&](QWidget* box) {
