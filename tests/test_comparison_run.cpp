@@ -15,6 +15,7 @@
 #include "platform/widgets/text_pane.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/run_boxes.h"
 #include "tests/support/run_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_fixture.h"
@@ -32,26 +33,16 @@
 
 namespace {
 
-QStringList reportLines(const SeenDialog& box) { return box.message.split(QStringLiteral("\r\n")); }
-
-// The third line of the closing report, which gives the duplicate count.
-QString duplicatesLine(int count) {
-    return QStringLiteral("%1 doublons trouvés et placés dans la corbeille").arg(count);
-}
-
 using ComparisonRunTest = RunTest;
 
 // ---- Start question and start state
 
 TEST_F(ComparisonRunTest, CancelAtTheStartQuestionChangesNothing) {
-    folder.write("a.eml", "X");
-    folder.write("b.eml", "X");
-    folder.write("c.eml", "Y");
+    folder.writeFiles({{"a.eml", "X"}, {"b.eml", "X"}, {"c.eml", "Y"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, true));
     {
         DialogScript firstRun;
-        pressInTurn(firstRun, {"OK", "OK"});
-        clickRun(window.form());
+        ASSERT_TRUE(runWith(window.form(), firstRun, {"OK"}));
     }
     folder.write("d.eml", "Y");  // a duplicate that a run would find
     typeEscape(window.form());
@@ -111,10 +102,7 @@ TEST_F(ComparisonRunTest, EmptyFolderListRunsNoPassAndReportsZeroFromTheFileMenu
 
 TEST_F(ComparisonRunTest, EachPassShowsItsIndexGaugeSelectionAndCaption) {
     // Every pass finds one duplicate, so a question shows the window at every pass.
-    folder.write("a1.eml", "X");
-    folder.write("a2.eml", "x");
-    folder.write("b1.eml", "Y");
-    folder.write("b2.eml", "y");
+    folder.writeFiles({{"a1.eml", "X"}, {"a2.eml", "x"}, {"b1.eml", "Y"}, {"b2.eml", "y"}});
     OpenWindow window(folder.path(), runSettings(kFirstCharacter, false));
     struct Seen {
         QString panel2;
@@ -123,19 +111,17 @@ TEST_F(ComparisonRunTest, EachPassShowsItsIndexGaugeSelectionAndCaption) {
         QString caption;
     };
     QList<Seen> seen;
+    const auto lookAndAnswerNo = [&](QWidget* box) {
+        seen.append({window->StatusBar1->panelText(2), window->gauge1->percentDone(),
+                     window->JvFileListBox1->itemIndex(), window->windowTitle()});
+        EXPECT_TRUE(window->Panel_GAUGE->isVisible());
+        EXPECT_EQ(window->Button1->text(), "STOP");
+        press("&Non")(box);
+    };
+    QList<BoxAnswer> answers(4, lookAndAnswerNo);  // one question a pass
+    answers << "OK";
     DialogScript script;
-    script.then(press("OK"));
-    for (int pass = 0; pass < 4; ++pass) {
-        script.then([&](QWidget* box) {
-            seen.append({window->StatusBar1->panelText(2), window->gauge1->percentDone(),
-                         window->JvFileListBox1->itemIndex(), window->windowTitle()});
-            EXPECT_TRUE(window->Panel_GAUGE->isVisible());
-            EXPECT_EQ(window->Button1->text(), "STOP");
-            press("&Non")(box);
-        });
-    }
-    script.then(press("OK"));
-    clickRun(window.form());
+    EXPECT_TRUE(runWith(window.form(), script, answers));
 
     ASSERT_EQ(seen.size(), 4);
     const QStringList panel2 = {"3", "2", "1", "0"};
@@ -154,25 +140,22 @@ TEST_F(ComparisonRunTest, EachPassShowsItsIndexGaugeSelectionAndCaption) {
 }
 
 TEST_F(ComparisonRunTest, InputsThatFeedTheListsAreLockedDuringARunOnly) {
-    folder.write("a.eml", "X");
-    folder.write("b.eml", "X");
+    folder.writeFiles({{"a.eml", "X"}, {"b.eml", "X"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, false));
     TForm1& form = window.form();
     const QList<QWidget*> locked = {form.JvDirectoryEdit1, form.Edit1,          form.Button2,
                                     form.JvFileListBox1,   form.JvFileListBox2, form.RadioGroup1};
     const QList<QWidget*> live = {form.Memo1, form.Memo2, form.chk_AUTO, form.ListBox1, form.Button1};
-    DialogScript script;
-    script.then(press("OK")).then([&](QWidget* box) {
+    const auto checkInputsThenCancel = [&](QWidget* box) {
         for (QWidget* input : locked)
             EXPECT_FALSE(input->isEnabled()) << input->objectName().toStdString();
         for (QWidget* input : live)
             EXPECT_TRUE(input->isEnabled()) << input->objectName().toStdString();
         press("Annuler")(box);
-    });
-    script.then(press("OK"));
-    clickRun(window.form());
+    };
+    DialogScript script;
+    ASSERT_TRUE(runWith(form, script, {checkInputsThenCancel, "OK"}));
 
-    ASSERT_TRUE(script.finished());
     for (QWidget* input : locked + live)
         EXPECT_TRUE(input->isEnabled()) << input->objectName().toStdString();
 }
@@ -180,16 +163,12 @@ TEST_F(ComparisonRunTest, InputsThatFeedTheListsAreLockedDuringARunOnly) {
 // ---- Stop requests
 
 TEST_F(ComparisonRunTest, EscTypedBeforeARunDoesNotStopIt) {
-    folder.write("a.eml", "X");
-    folder.write("b.eml", "X");
-    folder.write("c.eml", "Y");
-    folder.write("d.eml", "Y");
+    folder.writeFiles({{"a.eml", "X"}, {"b.eml", "X"}, {"c.eml", "Y"}, {"d.eml", "Y"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, true));
     typeEscape(window.form());
     ASSERT_TRUE(StopRequested);
     DialogScript script;
-    pressInTurn(script, {"OK", "OK"});
-    clickRun(window.form());
+    EXPECT_TRUE(runWith(window.form(), script, {"OK"}));
 
     // d's pass moves c, b's pass moves a: both passes ran.
     EXPECT_EQ(filesIn(folder), (QStringList{"b.eml", "d.eml"}));
@@ -214,25 +193,20 @@ TEST_F(ComparisonRunTest, EscDuringARunEndsItAtTheFirstCandidateThatEndsWithoutA
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firstAnswer);
-        TempFolder folder;
-        folder.write("a.eml", "aa");
-        folder.write("b.eml", "bb");
-        folder.write("c.eml", "Y");
-        folder.write("d.eml", "Y");
-        folder.write("e.eml", "Y");
+        const TempFolder folder = folderWith({{"a.eml", "aa"}, {"b.eml", "bb"}, {"c.eml", "Y"}, {"d.eml", "Y"},
+                                              {"e.eml", "Y"}});
         OpenWindow window(folder.path(), runSettings(kEveryFile, false));
-        DialogScript script;
-        script.then(press("OK")).then([&](QWidget* box) {
+        const auto answerThenTypeEsc = [&](QWidget* box) {
             press(c.firstAnswer)(box);
             typeEscape(window.form());
-        });
+        };
+        QList<BoxAnswer> answers = {answerThenTypeEsc};
         if (c.questions == 2)
-            script.then(press("&Non"));
-        script.then(press("OK"));
-        clickRun(window.form());
+            answers << "&Non";
+        answers << "OK";
+        DialogScript script;
+        ASSERT_TRUE(runWith(window.form(), script, answers));
 
-        ASSERT_TRUE(script.finished());
-        EXPECT_EQ(script.unexpected(), 0);
         ASSERT_EQ(int(script.seen().size()), c.questions + 2);
         const QStringList report = reportLines(script.seen().back());
         EXPECT_TRUE(report[0].startsWith("5 fichiers analysés en ")) << "stopped in the first pass";
@@ -249,25 +223,19 @@ TEST_F(ComparisonRunTest, RunActionDuringARunStopsItOnlyWhenAnsweredOk) {
     for (const QString& secondAnswer : {QStringLiteral("OK"), QStringLiteral("Annuler")}) {
         SCOPED_TRACE(secondAnswer.toStdString());
         const bool stops = secondAnswer == "OK";
-        TempFolder folder;
-        folder.write("a.eml", "X");
-        folder.write("b.eml", "X");
-        folder.write("c.eml", "Y");
-        folder.write("d.eml", "Y");
+        const TempFolder folder = folderWith({{"a.eml", "X"}, {"b.eml", "X"}, {"c.eml", "Y"}, {"d.eml", "Y"}});
         OpenWindow window(folder.path(), runSettings(kEveryFile, false));
-        DialogScript script;
-        script.then(press("OK")).then([&](QWidget* box) {
+        const auto moveThenClickRun = [&](QWidget* box) {
             press("&Oui")(box);
             clickRun(window.form());
-        });
-        script.then(press(secondAnswer));
+        };
+        QList<BoxAnswer> answers = {moveThenClickRun, secondAnswer};
         if (!stops)
-            script.then(press("&Oui"));
-        script.then(press("OK"));
-        clickRun(window.form());
+            answers << "&Oui";
+        answers << "OK";
+        DialogScript script;
+        ASSERT_TRUE(runWith(window.form(), script, answers));
 
-        ASSERT_TRUE(script.finished());
-        EXPECT_EQ(script.unexpected(), 0);
         EXPECT_EQ(script.seen()[2].message, "Comparer 4 fichiers ?");
         EXPECT_EQ(reportLines(script.seen().back()).value(2), duplicatesLine(stops ? 1 : 2));
         const QStringList listed = stops ? QStringList{"c.eml"} : QStringList{"a.eml", "c.eml"};
@@ -281,15 +249,13 @@ TEST_F(ComparisonRunTest, RunActionDuringARunStopsItOnlyWhenAnsweredOk) {
 // ---- Load errors: the pass compares nothing and the run goes on
 
 TEST_F(ComparisonRunTest, UnreadableReferenceShowsError346AndTheRunGoesOn) {
-    folder.write("a1.eml", "X");
-    folder.write("a2.eml", "X");
+    folder.writeFiles({{"a1.eml", "X"}, {"a2.eml", "X"}});
     // Listed as a regular file, yet reading it fails.
     ASSERT_TRUE(QFile::link("/proc/self/mem", folder.filePath("zorro.eml")));
     OpenWindow window(folder.path(), runSettings(kFirstCharacter, true));
     ASSERT_EQ(listItems(window->JvFileListBox1), (QStringList{"a1.eml", "a2.eml", "zorro.eml"}));
     DialogScript script;
-    pressInTurn(script, {"OK", "OK", "OK"});
-    clickRun(window.form());
+    EXPECT_TRUE(runWith(window.form(), script, {"OK", "OK"}));
 
     ASSERT_EQ(script.seen().size(), 3u);
     const SeenDialog& error = script.seen()[1];
@@ -307,19 +273,16 @@ TEST_F(ComparisonRunTest, UnreadableReferenceShowsError346AndTheRunGoesOn) {
 TEST_F(ComparisonRunTest, BlankMaskAlternativeShowsError354AndTheRunGoesOn) {
     // Under "Modéré" a name beginning with ";" gives the mask ";*", whose first
     // alternative is blank.
-    folder.write("-1.eml", "X");
-    folder.write("-2.eml", "X");
-    folder.write(";z.eml", "X");
+    folder.writeFiles({{"-1.eml", "X"}, {"-2.eml", "X"}, {";z.eml", "X"}});
     OpenWindow window(folder.path(), runSettings(kFirstCharacter, true));
     ASSERT_EQ(listItems(window->JvFileListBox1), (QStringList{"-1.eml", "-2.eml", ";z.eml"}));
     int candidatesAtError = -1;
-    DialogScript script;
-    script.then(press("OK")).then([&](QWidget* box) {
+    const auto countCandidatesThenOk = [&](QWidget* box) {
         candidatesAtError = window->JvFileListBox2->count();
         press("OK")(box);
-    });
-    script.then(press("OK"));
-    clickRun(window.form());
+    };
+    DialogScript script;
+    EXPECT_TRUE(runWith(window.form(), script, {countCandidatesThenOk, "OK"}));
 
     ASSERT_EQ(script.seen().size(), 3u);
     EXPECT_EQ(script.seen()[1].title, platform::applicationTitle());
@@ -332,36 +295,19 @@ TEST_F(ComparisonRunTest, BlankMaskAlternativeShowsError354AndTheRunGoesOn) {
 
 // ---- Files that change during a run: each pass sees the folder as it stands
 
-// "reference & candidate" of each duplicate question among the boxes seen.
-QStringList askedPairs(const DialogScript& script) {
-    QStringList pairs;
-    for (const SeenDialog& box : script.seen()) {
-        const QStringList lines = box.message.split("\r\n");
-        if (lines.size() == 19)
-            pairs << lines[12] + " & " + lines[14];
-    }
-    return pairs;
-}
-
 TEST_F(ComparisonRunTest, FilesAddedAndRemovedFromOutsideAreSeenByLaterPasses) {
-    folder.write("a.eml", "B");
-    folder.write("b.eml", "B");
-    folder.write("c.eml", "K");
-    folder.write("d.eml", "K");
+    folder.writeFiles({{"a.eml", "B"}, {"b.eml", "B"}, {"c.eml", "K"}, {"d.eml", "K"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, false));
-    DialogScript script;
     // d's pass finds c. Meanwhile a goes and e comes, then c is moved.
-    script.then(press("OK")).then([&](QWidget* box) {
+    const auto changeFolderThenMove = [&](QWidget* box) {
         ASSERT_TRUE(QFile::remove(folder.filePath("a.eml")));
         folder.write("e.eml", "B");
         press("&Oui")(box);
-    });
+    };
+    DialogScript script;
     // b's pass finds e, and no longer a.
-    script.then(press("&Oui")).then(press("OK"));
-    clickRun(window.form());
+    ASSERT_TRUE(runWith(window.form(), script, {changeFolderThenMove, "&Oui", "OK"}));
 
-    ASSERT_TRUE(script.finished());
-    EXPECT_EQ(script.unexpected(), 0);
     EXPECT_EQ(askedPairs(script), (QStringList{"d.eml & c.eml", "b.eml & e.eml"}));
     EXPECT_EQ(filesIn(folder), (QStringList{"b.eml", "d.eml"}));
     EXPECT_EQ(window->ListBox1->names(), (QStringList{"c.eml", "e.eml"}));
@@ -370,25 +316,18 @@ TEST_F(ComparisonRunTest, FilesAddedAndRemovedFromOutsideAreSeenByLaterPasses) {
 
 TEST_F(ComparisonRunTest, ReferenceThatBecameUnreadableShowsError346AndTheRunGoesOn) {
     // "Modéré": a, m and n files are candidates of their own kind only.
-    folder.write("a1.eml", "A");
-    folder.write("a2.eml", "A");
-    folder.write("m.eml", "M");
-    folder.write("n1.eml", "N");
-    folder.write("n2.eml", "N");
+    folder.writeFiles({{"a1.eml", "A"}, {"a2.eml", "A"}, {"m.eml", "M"}, {"n1.eml", "N"}, {"n2.eml", "N"}});
     OpenWindow window(folder.path(), runSettings(kFirstCharacter, false));
-    DialogScript script;
     // While n2's pass asks about n1, m is put out of reach: listed as a regular file,
     // yet reading it fails.
-    script.then(press("OK")).then([&](QWidget* box) {
+    const auto spoilMThenKeep = [&](QWidget* box) {
         ASSERT_TRUE(QFile::remove(folder.filePath("m.eml")));
         ASSERT_TRUE(QFile::link("/proc/self/mem", folder.filePath("m.eml")));
         press("&Non")(box);
-    });
-    script.then(press("&Non")).then(press("OK")).then(press("&Oui")).then(press("OK"));
-    clickRun(window.form());
+    };
+    DialogScript script;
+    ASSERT_TRUE(runWith(window.form(), script, {spoilMThenKeep, "&Non", "OK", "&Oui", "OK"}));
 
-    ASSERT_TRUE(script.finished());
-    EXPECT_EQ(script.unexpected(), 0);
     ASSERT_EQ(script.seen().size(), 6u);
     const SeenDialog& error = script.seen()[3];
     EXPECT_EQ(error.title, platform::applicationTitle());
@@ -429,9 +368,7 @@ TEST_F(ComparisonRunTest, RepaintAfterAMoveShowsTheMovedCandidateAndItsPassList)
         {"a.eml", "Texte"}, {"b.eml", "Encore"}, {"c.eml", "TEXTE"}, {"d.eml", "texte"}, {"e.eml", "Autre"}};
     for (bool automatic : {true, false}) {
         SCOPED_TRACE(automatic ? "automatic" : "asking");
-        TempFolder folder;
-        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-            folder.write(it.key(), it.value());
+        const TempFolder folder = folderWith(texts);
         OpenWindow window(folder.path(), runSettings(kEveryFile, automatic));
         const RunEventInterval everyPoint(0);
         QList<Sight> sights;
@@ -446,11 +383,11 @@ TEST_F(ComparisonRunTest, RepaintAfterAMoveShowsTheMovedCandidateAndItsPassList)
         });
         watcher.start(0);
         DialogScript script;
-        pressInTurn(script, automatic ? QStringList{"OK", "OK"} : QStringList{"OK", "&Oui", "&Oui", "OK"});
-        clickRun(window.form());
+        const auto answered =
+            runWith(window.form(), script, automatic ? QList<BoxAnswer>{"OK"} : QList<BoxAnswer>{"&Oui", "&Oui", "OK"});
         watcher.stop();
 
-        ASSERT_TRUE(script.finished());
+        ASSERT_TRUE(answered);
         EXPECT_EQ(filesIn(folder), (QStringList{"b.eml", "d.eml", "e.eml"}));
         for (const Sight& sight : sights) {
             // The candidate pane shows the selected candidate's text, or nothing after a move.
@@ -480,24 +417,20 @@ TEST_F(ComparisonRunTest, RepaintAfterAMoveShowsTheMovedCandidateAndItsPassList)
 TEST_F(ComparisonRunTest, BehindA346BoxTheListOfThePassBeforeKeepsItsMovedNames) {
     // "Rapide": Lettre's pass has Lettres among its candidates, not the other way round.
     // Lettre's pass moves Lettres, then k's pass cannot load its reference.
-    folder.write("a.eml", "A");
-    folder.write("Lettre.eml", "L");
-    folder.write("Lettres.eml", "l");
+    folder.writeFiles({{"a.eml", "A"}, {"Lettre.eml", "L"}, {"Lettres.eml", "l"}});
     ASSERT_TRUE(QFile::link("/proc/self/mem", folder.filePath("k.eml")));
     OpenWindow window(folder.path(), runSettings(kFirstWord, true));
     ASSERT_EQ(listItems(window->JvFileListBox1), (QStringList{"a.eml", "k.eml", "Lettre.eml", "Lettres.eml"}));
     // The window handles no event during the run: only the box shows it.
     const RunEventInterval never(3'600'000);
     Sight behindBox;
-    DialogScript script;
-    script.then(press("OK")).then([&](QWidget* box) {
+    const auto lookThenOk = [&](QWidget* box) {
         behindBox = sightOf(window.form());
         press("OK")(box);
-    });
-    script.then(press("OK"));
-    clickRun(window.form());
+    };
+    DialogScript script;
+    ASSERT_TRUE(runWith(window.form(), script, {lookThenOk, "OK"}));
 
-    ASSERT_TRUE(script.finished());
     ASSERT_EQ(script.seen().size(), 3u);
     EXPECT_TRUE(script.seen()[1].message.startsWith("ERREUR 346 COMPARERExecute : Appel de Charge1"));
     EXPECT_EQ(behindBox.candidates, QStringList{"Lettres.eml"});
@@ -525,15 +458,13 @@ void expectRunEndedBy(const DialogScript& script, const TForm1& form, const QStr
 }
 
 TEST_F(ComparisonRunTest, FilesTooLargeForAPaneShowError346AndTheRunGoesOn) {
-    folder.write("a.eml", "Bonjour");
-    folder.write("b.eml", "BONJOUR");
+    folder.writeFiles({{"a.eml", "Bonjour"}, {"b.eml", "BONJOUR"}});
     // Two equal files, one byte over what a pane takes (sparse: nothing is written).
     for (const char* name : {"big1.mbox", "big2.mbox"})
         ASSERT_TRUE(QFile::resize(folder.write(name, QByteArray()), platform::kTextCapacityBytes + 1));
     OpenWindow window(folder.path(), runSettings(kEveryFile, true));
     DialogScript script;
-    pressInTurn(script, {"OK", "OK", "OK", "OK"});
-    clickRun(window.form());
+    EXPECT_TRUE(runWith(window.form(), script, {"OK", "OK", "OK"}));
 
     // Each big file's own pass cannot load it; the small pair is still found.
     ASSERT_EQ(script.seen().size(), 4u);
@@ -549,18 +480,15 @@ TEST_F(ComparisonRunTest, FilesTooLargeForAPaneShowError346AndTheRunGoesOn) {
 
 TEST_F(ComparisonRunTest, CandidateReplacedByAFolderEndsTheRunWithoutReport) {
     // c's pass walks b, then a, which both equal c.
-    folder.write("a.eml", "X");
-    folder.write("b.eml", "X");
-    folder.write("c.eml", "X");
+    folder.writeFiles({{"a.eml", "X"}, {"b.eml", "X"}, {"c.eml", "X"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, false));
-    DialogScript script;
-    script.then(press("OK")).then([&](QWidget* box) {
+    const auto replaceAThenKeep = [&](QWidget* box) {
         QFile::remove(folder.filePath("a.eml"));
         QDir(folder.path()).mkdir("a.eml");
         press("&Non")(box);
-    });
-    script.then(press("OK"));
-    clickRun(window.form());
+    };
+    DialogScript script;
+    EXPECT_TRUE(runWith(window.form(), script, {replaceAThenKeep, "OK"}));
 
     ASSERT_EQ(script.seen().size(), 3u);
     expectRunEndedBy(script, window.form(), folder.filePath("a.eml"));
@@ -569,15 +497,13 @@ TEST_F(ComparisonRunTest, CandidateReplacedByAFolderEndsTheRunWithoutReport) {
 }
 
 TEST_F(ComparisonRunTest, CandidateThatCannotBeReadEndsTheRunWithoutReport) {
-    folder.write("a.eml", "X");
-    folder.write("b.eml", "X");
+    folder.writeFiles({{"a.eml", "X"}, {"b.eml", "X"}});
     ASSERT_TRUE(QFile::link("/proc/self/mem", folder.filePath("zz.eml")));
     // The folder list holds a.eml only; every file is a candidate.
     OpenWindow window(folder.path(), runSettings(kEveryFile, true, "a"));
     ASSERT_EQ(listItems(window->JvFileListBox1), QStringList{"a.eml"});
     DialogScript script;
-    pressInTurn(script, {"OK", "OK"});
-    clickRun(window.form());
+    EXPECT_TRUE(runWith(window.form(), script, {"OK"}));
 
     ASSERT_EQ(script.seen().size(), 2u);
     expectRunEndedBy(script, window.form(), folder.filePath("zz.eml"));
@@ -586,15 +512,12 @@ TEST_F(ComparisonRunTest, CandidateThatCannotBeReadEndsTheRunWithoutReport) {
 // ---- The closing report
 
 TEST_F(ComparisonRunTest, ReportGivesTheFileCountTheElapsedTimeAndTheDuplicateCount) {
-    folder.write("a.eml", "X");
-    folder.write("b.eml", "X");
-    folder.write("c.eml", "Z");
+    folder.writeFiles({{"a.eml", "X"}, {"b.eml", "X"}, {"c.eml", "Z"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, true));
     DialogScript script;
-    pressInTurn(script, {"OK", "OK"});
     QElapsedTimer clock;
     clock.start();
-    clickRun(window.form());
+    EXPECT_TRUE(runWith(window.form(), script, {"OK"}));
     const qint64 longest = clock.elapsed();
 
     ASSERT_EQ(script.seen().size(), 2u);
@@ -610,15 +533,11 @@ TEST_F(ComparisonRunTest, ReportGivesTheFileCountTheElapsedTimeAndTheDuplicateCo
 }
 
 TEST_F(ComparisonRunTest, SecondRunReportsAndListsOnlyItsOwnDuplicates) {
-    folder.write("a.eml", "X");
-    folder.write("b.eml", "X");
-    folder.write("c.eml", "Y");
-    folder.write("d.eml", "Y");
+    folder.writeFiles({{"a.eml", "X"}, {"b.eml", "X"}, {"c.eml", "Y"}, {"d.eml", "Y"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, true));
     {
         DialogScript first;
-        pressInTurn(first, {"OK", "OK"});
-        clickRun(window.form());
+        EXPECT_TRUE(runWith(window.form(), first, {"OK"}));
         ASSERT_EQ(first.seen().size(), 2u);
         EXPECT_EQ(reportLines(first.seen()[1]).value(2), duplicatesLine(2));
     }
@@ -627,8 +546,7 @@ TEST_F(ComparisonRunTest, SecondRunReportsAndListsOnlyItsOwnDuplicates) {
     // Not in the folder list, which the runs do not refill, but a candidate of b.
     folder.write("e.eml", "X");
     DialogScript second;
-    pressInTurn(second, {"OK", "OK"});
-    clickRun(window.form());
+    EXPECT_TRUE(runWith(window.form(), second, {"OK"}));
 
     ASSERT_EQ(second.seen().size(), 2u);
     EXPECT_EQ(second.seen()[0].message, "Comparer 4 fichiers ?");

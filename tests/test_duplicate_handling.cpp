@@ -9,6 +9,7 @@
 #include "tests/support/dialog_script.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/run_boxes.h"
 #include "tests/support/run_fixture.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
@@ -23,48 +24,20 @@
 
 namespace {
 
-// A run started with the run button: the start question is answered OK, then each
-// later box in turn with answers (captions, or "<Esc>" / "<Enter>" typed in the box).
-void runWith(TForm1& form, DialogScript& script, const QStringList& answers) {
-    pressInTurn(script, QStringList{"OK"} + answers);
-    clickRun(form);
-    EXPECT_TRUE(script.finished()) << "boxes left unanswered";
-    EXPECT_EQ(script.unexpected(), 0);
-}
-
-// The boxes of a run between its start question and its report.
-std::vector<SeenDialog> boxesDuring(const DialogScript& script) {
-    const auto& seen = script.seen();
-    return seen.size() < 2 ? std::vector<SeenDialog>() : std::vector<SeenDialog>(seen.begin() + 1, seen.end() - 1);
-}
-
-// "reference & candidate" of each duplicate question, from its lines 13 and 15.
-QStringList askedPairs(const DialogScript& script) {
-    QStringList pairs;
-    for (const SeenDialog& box : boxesDuring(script)) {
-        const QStringList lines = box.message.split("\r\n");
-        if (lines.size() == 19)
-            pairs << lines[12] + " & " + lines[14];
-    }
-    return pairs;
-}
-
 using DuplicateHandlingTest = RunTest;
 
 // ---- The question
 
 TEST_F(DuplicateHandlingTest, QuestionHasItsNineteenLinesTitleAndButtons) {
-    folder.write("a.eml", "Bonjour");
-    folder.write("b.eml", "BONJOUR");
+    folder.writeFiles({{"a.eml", "Bonjour"}, {"b.eml", "BONJOUR"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, false));
     QString captionWhileAsked;
-    DialogScript script;
-    script.then(press("OK")).then([&](QWidget* box) {
+    const auto noteCaptionThenCancel = [&](QWidget* box) {
         captionWhileAsked = window->windowTitle();
         press("Annuler")(box);
-    });
-    script.then(press("OK"));
-    clickRun(window.form());
+    };
+    DialogScript script;
+    ASSERT_TRUE(runWith(window.form(), script, {noteCaptionThenCancel, "OK"}));
 
     ASSERT_EQ(script.seen().size(), 3u);
     const SeenDialog& question = script.seen()[1];
@@ -112,23 +85,21 @@ TEST_F(DuplicateHandlingTest, EachAnswerActsOnTheCountTheListTheFileAndTheRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         QDir(testTrashFolder()).removeRecursively();  // so that a moved file keeps its name there
-        TempFolder folder;
-        folder.write("a.eml", "Texte");
-        folder.write("b.eml", "texte");
+        const TempFolder folder = folderWith({{"a.eml", "Texte"}, {"b.eml", "texte"}});
         OpenWindow window(folder.path(), runSettings(kEveryFile, false));
-        QStringList answers = {c.answer};
+        QList<BoxAnswer> answers = {c.answer};
         const bool secondQuestion = !c.moved && c.runGoesOn;
         if (secondQuestion)
             answers << "&Non";
         answers << "OK";
         DialogScript script;
-        runWith(window.form(), script, answers);
+        EXPECT_TRUE(runWith(window.form(), script, answers));
 
         const int count = secondQuestion ? 2 : 1;
         EXPECT_EQ(askedPairs(script).size(), count);
         EXPECT_EQ(DuplicateCount, count) << "counted before the question, whatever the answer";
         EXPECT_EQ(window->StatusBar1->panelText(3), QString::number(count));
-        EXPECT_TRUE(script.seen().back().message.endsWith(QString::number(count) + " doublons trouvés et placés dans la corbeille"));
+        EXPECT_TRUE(script.seen().back().message.endsWith(duplicatesLine(count)));
         EXPECT_EQ(window->ListBox1->names(), c.moved ? QStringList{"a.eml"} : QStringList());
         EXPECT_EQ(filesIn(folder), c.moved ? QStringList{"b.eml"} : (QStringList{"a.eml", "b.eml"}));
         if (c.moved) {
@@ -159,13 +130,10 @@ TEST_F(DuplicateHandlingTest, TwoCandidatesEqualToOneReferenceAreBothMoved) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
-        folder.write("a.eml", c.a);
-        folder.write("b.eml", c.b);
-        folder.write("c.eml", c.c);
+        const TempFolder folder = folderWith({{"a.eml", c.a}, {"b.eml", c.b}, {"c.eml", c.c}});
         OpenWindow window(folder.path(), runSettings(kEveryFile, true));
         DialogScript script;
-        runWith(window.form(), script, {"OK"});
+        EXPECT_TRUE(runWith(window.form(), script, {"OK"}));
 
         EXPECT_EQ(window->ListBox1->names(), c.moved);
         EXPECT_EQ(DuplicateCount, c.moved.size());
@@ -176,14 +144,12 @@ TEST_F(DuplicateHandlingTest, TwoCandidatesEqualToOneReferenceAreBothMoved) {
 }
 
 TEST_F(DuplicateHandlingTest, ReferenceMovedByAnEarlierPassMovesNothing) {
-    folder.write("a.eml", "X");
-    folder.write("b.eml", "X");
-    folder.write("c.eml", "X");
+    folder.writeFiles({{"a.eml", "X"}, {"b.eml", "X"}, {"c.eml", "X"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, false));
     DialogScript script;
     // c's pass: b kept, a moved; b's pass: c moved; a's pass has no reference, although
     // b, equal to a's old text, is still there.
-    runWith(window.form(), script, {"&Non", "&Oui", "&Oui", "OK"});
+    EXPECT_TRUE(runWith(window.form(), script, {"&Non", "&Oui", "&Oui", "OK"}));
 
     EXPECT_EQ(askedPairs(script), (QStringList{"c.eml & b.eml", "c.eml & a.eml", "b.eml & c.eml"}));
     EXPECT_EQ(filesIn(folder), QStringList{"b.eml"});
@@ -192,12 +158,10 @@ TEST_F(DuplicateHandlingTest, ReferenceMovedByAnEarlierPassMovesNothing) {
 }
 
 TEST_F(DuplicateHandlingTest, AfterACompleteRunTheCandidatePaneHoldsTheLastCandidateLoaded) {
-    folder.write("a.eml", "A");
-    folder.write("b.eml", "B");
-    folder.write("c.eml", "C");
+    folder.writeFiles({{"a.eml", "A"}, {"b.eml", "B"}, {"c.eml", "C"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, true));
     DialogScript script;
-    runWith(window.form(), script, {"OK"});
+    EXPECT_TRUE(runWith(window.form(), script, {"OK"}));
 
     // a's pass walks c, then b.
     EXPECT_EQ(window->windowTitle(), "a.eml");
@@ -208,11 +172,10 @@ TEST_F(DuplicateHandlingTest, AfterACompleteRunTheCandidatePaneHoldsTheLastCandi
 }
 
 TEST_F(DuplicateHandlingTest, AfterARunWhoseLastCandidateWasMovedBothPanesAreEmpty) {
-    folder.write("a.eml", "A");
-    folder.write("b.eml", "a");
+    folder.writeFiles({{"a.eml", "A"}, {"b.eml", "a"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, false));
     DialogScript script;
-    runWith(window.form(), script, {"&Non", "&Oui", "OK"});
+    EXPECT_TRUE(runWith(window.form(), script, {"&Non", "&Oui", "OK"}));
 
     EXPECT_EQ(askedPairs(script), (QStringList{"b.eml & a.eml", "a.eml & b.eml"}));
     EXPECT_EQ(window->windowTitle(), "a.eml");
@@ -249,12 +212,10 @@ TEST_F(DuplicateHandlingTest, TextsAreEqualWhenTheyDifferOnlyInCaseLineBreaksMar
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
-        folder.write("a.eml", c.a);
-        folder.write("b.eml", c.b);
+        const TempFolder folder = folderWith({{"a.eml", c.a}, {"b.eml", c.b}});
         OpenWindow window(folder.path(), runSettings(kEveryFile, true));
         DialogScript script;
-        runWith(window.form(), script, {"OK"});
+        EXPECT_TRUE(runWith(window.form(), script, {"OK"}));
 
         // b's pass moves a when they are equal; otherwise a's pass keeps b too.
         EXPECT_EQ(DuplicateCount, c.duplicates ? 1 : 0);
@@ -290,16 +251,15 @@ QString moveError(const QString& path) { return "Impossible de placer le fichier
 TEST_F(DuplicateHandlingTest, FailedMoveKeepsTheFileCountsItAndListsNothing) {
     for (bool automatic : {true, false}) {
         SCOPED_TRACE(automatic ? "automatic" : "asking");
-        TempFolder folder;
-        folder.write("a.eml", "X");
-        folder.write("b.eml", "X");
+        const TempFolder folder = folderWith({{"a.eml", "X"}, {"b.eml", "X"}});
         OpenWindow window(folder.path(), runSettings(kEveryFile, automatic));
         BlockedTrash trash;
         // b's pass fails to move a, then a's pass fails to move b. The automatic walk
         // tells of the first failure only; each Yes hears of its own.
-        const QStringList answers = automatic ? QStringList{"OK", "OK"} : QStringList{"&Oui", "OK", "&Oui", "OK", "OK"};
+        const QList<BoxAnswer> answers =
+            automatic ? QList<BoxAnswer>{"OK", "OK"} : QList<BoxAnswer>{"&Oui", "OK", "&Oui", "OK", "OK"};
         DialogScript script;
-        runWith(window.form(), script, answers);
+        EXPECT_TRUE(runWith(window.form(), script, answers));
 
         QStringList expectedErrors = {moveError(folder.filePath("a.eml"))};
         if (!automatic)
@@ -309,8 +269,7 @@ TEST_F(DuplicateHandlingTest, FailedMoveKeepsTheFileCountsItAndListsNothing) {
         EXPECT_EQ(contentsOf(folder.filePath("a.eml")), "X");
         EXPECT_EQ(window->ListBox1->names(), QStringList());
         EXPECT_EQ(DuplicateCount, 2);
-        EXPECT_TRUE(script.seen().back().message.endsWith("\r\n2 doublons trouvés et placés dans la corbeille"
-                                                          "\r\n2 n'ont pas pu être placés dans la corbeille"))
+        EXPECT_EQ(reportLines(script.seen().back()).mid(2), (QStringList{duplicatesLine(2), notMovedLine(2)}))
             << script.seen().back().message.toStdString();
     }
 }
@@ -324,22 +283,19 @@ TEST_F(DuplicateHandlingTest, ATrashThatRefusesEveryMoveShowsOneBoxAndTheRunCanB
             folder.write(QString("m%1.eml").arg(i), "Même texte");
         OpenWindow window(folder.path(), runSettings(kEveryFile, true));
         BlockedTrash trash;
-        DialogScript script;
         QString candidateBehindTheBox;
         QString referenceBehindTheBox;
-        script.then(press("OK")).then([&](QWidget* box) {
+        const auto okThenStop = [&](QWidget* box) {
             candidateBehindTheBox = window->Memo2->toPlainText();
             referenceBehindTheBox = window->Memo1->toPlainText();
             press("OK")(box);
             // Typed once the box is gone, when the window next handles its events.
             if (escAfterTheBox)
                 QTimer::singleShot(0, &window.form(), [&] { typeEscape(window.form()); });
-        });
-        script.then(press("OK"));
-        clickRun(window.form());
+        };
+        DialogScript script;
+        ASSERT_TRUE(runWith(window.form(), script, {okThenStop, "OK"}));
 
-        ASSERT_TRUE(script.finished());
-        EXPECT_EQ(script.unexpected(), 0);
         EXPECT_EQ(moveErrors(script), QStringList{moveError(folder.filePath("m5.eml"))});
         // The box comes during the move: the panes still show the pair.
         EXPECT_EQ(candidateBehindTheBox, "Même texte");
@@ -350,11 +306,11 @@ TEST_F(DuplicateHandlingTest, ATrashThatRefusesEveryMoveShowsOneBoxAndTheRunCanB
         const int found = escAfterTheBox ? 1 : 30;
         EXPECT_EQ(DuplicateCount, found);
         EXPECT_EQ(window->StatusBar1->panelText(3), QString::number(found));
-        const QStringList report = script.seen().back().message.split("\r\n");
+        const QStringList report = reportLines(script.seen().back());
         ASSERT_EQ(report.size(), 4) << script.seen().back().message.toStdString();
         EXPECT_TRUE(report[0].startsWith("6 fichiers analysés en ")) << report[0].toStdString();
-        EXPECT_EQ(report[2], QString("%1 doublons trouvés et placés dans la corbeille").arg(found));
-        EXPECT_EQ(report[3], QString("%1 n'ont pas pu être placés dans la corbeille").arg(found));
+        EXPECT_EQ(report[2], duplicatesLine(found));
+        EXPECT_EQ(report[3], notMovedLine(found));
     }
 }
 
@@ -367,7 +323,7 @@ TEST_F(DuplicateHandlingTest, TwoNamesOfOneFileAreNeverDuplicates) {
         OpenWindow window(folder.path(), runSettings(kEveryFile, automatic));
         ASSERT_EQ(listItems(window->JvFileListBox1), (QStringList{"a.eml", "b.eml", "c.eml"}));
         DialogScript script;
-        runWith(window.form(), script, {"OK"});  // no question
+        EXPECT_TRUE(runWith(window.form(), script, {"OK"}));  // no question
 
         EXPECT_EQ(DuplicateCount, 0);
         EXPECT_EQ(filesIn(folder), (QStringList{"a.eml", "b.eml", "c.eml"}));
@@ -376,21 +332,16 @@ TEST_F(DuplicateHandlingTest, TwoNamesOfOneFileAreNeverDuplicates) {
 }
 
 TEST_F(DuplicateHandlingTest, CandidateChangedBeforeItsTurnIsNotMoved) {
-    folder.write("a.eml", "X");
-    folder.write("b.eml", "X");
-    folder.write("c.eml", "X");
+    folder.writeFiles({{"a.eml", "X"}, {"b.eml", "X"}, {"c.eml", "X"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, false));
-    DialogScript script;
     // c's pass asks about b; meanwhile a, the next candidate, changes.
-    script.then(press("OK")).then([&](QWidget* box) {
+    const auto changeAThenMove = [&](QWidget* box) {
         folder.write("a.eml", "Y");
         press("&Oui")(box);
-    });
-    script.then(press("OK"));
-    clickRun(window.form());
+    };
+    DialogScript script;
+    ASSERT_TRUE(runWith(window.form(), script, {changeAThenMove, "OK"}));
 
-    ASSERT_TRUE(script.finished());
-    EXPECT_EQ(script.unexpected(), 0);
     EXPECT_EQ(askedPairs(script), QStringList{"c.eml & b.eml"});
     EXPECT_EQ(filesIn(folder), (QStringList{"a.eml", "c.eml"}));
     EXPECT_EQ(contentsOf(folder.filePath("a.eml")), "Y");

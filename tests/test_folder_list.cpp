@@ -143,13 +143,20 @@ protected:
         for (const QString name : {"d.txt", "e.txt"})
             second.write(name, "second " + name.toUtf8());
     }
+
+    // The window open on the first folder, with b.txt clicked in its list.
+    TForm1& openOnB() {
+        window = openActive(first.path());
+        clickItem(window->form().JvFileListBox1, "b.txt");
+        return window->form();
+    }
+
     TempFolder first, second;
+    std::unique_ptr<OpenWindow> window;
 };
 
 TEST_F(FolderChanges, ChangeOfMaskOrFolderLeavesNoSelectionAndKeepsTheText) {
-    auto window = openActive(first.path());
-    TForm1& form = window->form();
-    clickItem(form.JvFileListBox1, "b.txt");
+    TForm1& form = openOnB();
     ASSERT_EQ(form.Memo1->text(), "first b.txt");
 
     QTest::keyClick(form.Edit1, Qt::Key_Z);  // "*.*z" lists no file here
@@ -172,9 +179,7 @@ TEST_F(FolderChanges, ChangeOfMaskOrFolderLeavesNoSelectionAndKeepsTheText) {
 }
 
 TEST_F(FolderChanges, FolderThatDoesNotExistIsShownAndListsNothing) {
-    auto window = openActive(first.path());
-    TForm1& form = window->form();
-    clickItem(form.JvFileListBox1, "b.txt");
+    TForm1& form = openOnB();
     ASSERT_EQ(form.StatusBar1->panelText(0), "3");
     const QString missing = second.filePath("absent");
     DialogScript script;
@@ -203,9 +208,7 @@ TEST_F(FolderChanges, FolderThatDoesNotExistIsShownAndListsNothing) {
 }
 
 TEST_F(FolderChanges, ClickingTheSelectedFileAgainDoesNothing) {
-    auto window = openActive(first.path());
-    TForm1& form = window->form();
-    clickItem(form.JvFileListBox1, "b.txt");
+    TForm1& form = openOnB();
     ASSERT_EQ(form.Memo1->text(), "first b.txt");
 
     first.write("b.txt", "rewritten");
@@ -220,9 +223,7 @@ TEST_F(FolderChanges, ClickingTheSelectedFileAgainDoesNothing) {
 }
 
 TEST_F(FolderChanges, RefreshShowsTheFolderAsItIsNow) {
-    auto window = openActive(first.path());
-    TForm1& form = window->form();
-    clickItem(form.JvFileListBox1, "b.txt");
+    TForm1& form = openOnB();
     const QStringList candidates = form.JvFileListBox2->items();
     ASSERT_EQ(form.StatusBar1->panelText(2), QString());
 

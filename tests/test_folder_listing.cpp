@@ -39,6 +39,20 @@ timespec anHourAgo() {
     return {now.tv_sec - 3600, 123456789};
 }
 
+// The folder's listings before and after a file is added to it, the folder's time set to
+// `time` before each: a clock too coarse to show the addition.
+struct Listings {
+    QStringList before, after;
+};
+
+Listings listingsAroundASneakedFile(const TempFolder& folder, const QString& name, const timespec& time) {
+    setModificationTime(folder.path(), time);
+    const QStringList before = listFolderFiles(folder.path());
+    folder.write(name, "s");
+    setModificationTime(folder.path(), time);
+    return {before, listFolderFiles(folder.path())};
+}
+
 TEST(FolderListing, ListsRegularFilesAndLinksToThemOnly) {
     TempFolder folder;
     folder.write("b.txt", "b");
@@ -159,18 +173,14 @@ TEST(FolderListingCache, TrustsAnOldFolderTimeButNotARecentOne) {
     TempFolder folder;
     folder.write("a.txt", "a");
 
-    setModificationTime(folder.path(), anHourAgo());
-    EXPECT_EQ(listFolderFiles(folder.path()), QStringList{"a.txt"});
-    folder.write("sneaked.txt", "s");
-    setModificationTime(folder.path(), anHourAgo());
-    EXPECT_EQ(listFolderFiles(folder.path()), QStringList{"a.txt"}) << "an unchanged old time reuses the listing";
+    const Listings old = listingsAroundASneakedFile(folder, "sneaked.txt", anHourAgo());
+    EXPECT_EQ(old.before, QStringList{"a.txt"});
+    EXPECT_EQ(old.after, QStringList{"a.txt"}) << "an unchanged old time reuses the listing";
 
-    const timespec recent = modificationTime(folder.filePath("sneaked.txt"));
-    setModificationTime(folder.path(), recent);
-    EXPECT_EQ(listFolderFiles(folder.path()), (QStringList{"a.txt", "sneaked.txt"}));
-    folder.write("second.txt", "s");
-    setModificationTime(folder.path(), recent);
-    EXPECT_EQ(listFolderFiles(folder.path()), (QStringList{"a.txt", "second.txt", "sneaked.txt"}))
+    const timespec recentTime = modificationTime(folder.filePath("sneaked.txt"));
+    const Listings recent = listingsAroundASneakedFile(folder, "second.txt", recentTime);
+    EXPECT_EQ(recent.before, (QStringList{"a.txt", "sneaked.txt"}));
+    EXPECT_EQ(recent.after, (QStringList{"a.txt", "second.txt", "sneaked.txt"}))
         << "a listing made within the timestamp granularity is read again";
 }
 
@@ -183,11 +193,9 @@ TEST(FolderListingCache, DoesNotTrustAFolderTimeWithinTwoSecondsOfTheListing) {
     clock_gettime(CLOCK_REALTIME, &twoSecondsAgo);
     twoSecondsAgo.tv_sec -= 2;
 
-    setModificationTime(folder.path(), twoSecondsAgo);
-    EXPECT_EQ(listFolderFiles(folder.path()), QStringList{"a.txt"});
-    folder.write("sneaked.txt", "s");
-    setModificationTime(folder.path(), twoSecondsAgo);
-    EXPECT_EQ(listFolderFiles(folder.path()), (QStringList{"a.txt", "sneaked.txt"}));
+    const Listings listings = listingsAroundASneakedFile(folder, "sneaked.txt", twoSecondsAgo);
+    EXPECT_EQ(listings.before, QStringList{"a.txt"});
+    EXPECT_EQ(listings.after, (QStringList{"a.txt", "sneaked.txt"}));
 }
 
 TEST(FolderListingCache, RereadsAFolderWhoseTimeChanged) {

@@ -102,8 +102,7 @@ TEST_F(NamesNotUtf8Window, DeepAutomaticRunMovesADuplicateWhoseNameIsNotUtf8) {
     const QString grave = writeByteNamed(folder, kLatin1Grave, "Objet : R\xe9union\r\n");
     OpenWindow window(folder.path(), runSettings(kEveryFile, true));
     DialogScript script;
-    pressInTurn(script, {"OK", "OK"});
-    clickRun(window.form());
+    EXPECT_TRUE(runWith(window.form(), script, {"OK"}));
 
     ASSERT_EQ(script.seen().size(), 2u);
     EXPECT_EQ(script.seen()[1].title, "Informations");

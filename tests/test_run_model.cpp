@@ -9,6 +9,7 @@
 #include "platform/widgets/text_pane.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/run_boxes.h"
 #include "tests/support/run_fixture.h"
 #include "tests/support/run_model.h"
 #include "tests/support/temp_folder.h"
@@ -150,46 +151,39 @@ void checkRunMatchesModel(unsigned seed, int fileCount, int scanMode, bool autom
 
     OpenWindow window(folder.path(), runSettings(scanMode, automatic));
     window->chk_BEEP->setChecked(false);
-    DialogScript script;
-    script.then("OK");
     // Behind each question the window shows the pair asked about: the candidate selected
     // and in its pane, the reference's name as the caption.
     int windowsOutOfStep = 0;
+    QList<BoxAnswer> scripted;
     for (int i = 0; i < expected.questions.size(); ++i) {
         const QString answer = caption(i < answers.size() ? answers[i] : QLatin1Char('Y'));
         const auto [reference, candidate] = expected.questions[i];
-        script.then([&, answer, reference, candidate](QWidget* box) {
+        scripted << [&, answer, reference, candidate](QWidget* box) {
             TForm1& form = window.form();
             const int selected = form.JvFileListBox2->itemIndex();
             if (form.windowTitle() != reference || selected < 0 || form.JvFileListBox2->item(selected) != candidate ||
                 form.Memo2->text() != platform::decodeFileText(random.files.value(candidate)))
                 ++windowsOutOfStep;
             press(answer)(box);
-        });
+        };
     }
-    script.then("OK");
+    scripted << "OK";
     std::optional<RunEventInterval> interval;
     std::optional<WindowChecker> checker;
     if (events == Events::AtEveryPoint) {
         interval.emplace(0);
         checker.emplace(window.form(), random.files, expected);
     }
-    clickRun(window.form());
-    ASSERT_TRUE(script.waitUntilFinished());
+    DialogScript script;
+    ASSERT_TRUE(runWith(window.form(), script, scripted));
     if (checker) {
         EXPECT_GT(checker->checks(), expected.candidateLists.size()) << "the window had its turn at every point";
     }
-    EXPECT_EQ(script.unexpected(), 0);
     EXPECT_EQ(windowsOutOfStep, 0);
 
-    // The questions, in order: line 13 names the reference, line 15 the candidate.
-    QList<QPair<QString, QString>> asked;
-    for (size_t i = 1; i + 1 < script.seen().size(); ++i) {
-        const QStringList lines = script.seen()[i].message.split(QStringLiteral("\r\n"));
-        ASSERT_EQ(lines.size(), 19);
-        asked.append({lines[12], lines[14]});
-    }
-    EXPECT_EQ(asked, expected.questions);
+    // The questions, in order; every box between the start question and the report is one.
+    ASSERT_EQ(questionsAsked(script).size(), boxesDuring(script).size());
+    EXPECT_EQ(questionsAsked(script), expected.questions);
 
     QStringList remaining = platform::listFolderFiles(folder.path());
     QStringList expectedRemaining = order;

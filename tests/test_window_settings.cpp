@@ -399,10 +399,7 @@ TEST_F(WindowSettings, StoredFolderThatIsGoneIsShownListsNothingAndARunOverItMov
     window->chk_AUTO->setChecked(true);
     window->RadioGroup1->setItemIndex(2);
     ASSERT_TRUE(makeActive(*window));
-    script.then("OK").then("OK");
-    clickRun(*window);
-    ASSERT_TRUE(script.waitUntilFinished());
-    EXPECT_EQ(script.unexpected(), 0);
+    ASSERT_TRUE(runWith(*window, script, {"OK"}));
     ASSERT_EQ(script.seen().size(), 3u);
     EXPECT_EQ(script.seen()[1].message, "Comparer 0 fichiers ?");
     EXPECT_TRUE(script.seen()[2].message.startsWith("0 fichiers analysés en ")) << script.seen()[2].message.toStdString();
@@ -436,13 +433,6 @@ TempFolder folderWithOneDuplicate() {
                        {"z1.eml", "Même texte"}, {"z2.eml", "Même texte"}});
 }
 
-// Answers a duplicate question with "&Non". Any other box is closed with Esc, so that a
-// run taking a wrong turn fails the test instead of blocking it.
-void answerNo(QWidget* box) {
-    if (!clickDialogButton(box, "&Non"))
-        QTest::keyClick(box, Qt::Key_Escape);
-}
-
 bool isReport(const SeenDialog& seen) {
     return seen.title == "Informations" && seen.message.startsWith("5 fichiers analysés en ");
 }
@@ -473,20 +463,17 @@ TEST_F(WindowSettings, CloseRequestDuringARunStopsTheRunAndKeepsTheWindow) {
         OpenWindow window(folder.path());
         removeSettingsFile();  // so that any write shows
         bool closed = true;
-        DialogScript script;
-        script.then("OK").then([&](QWidget* question) {
+        const auto closeThenKeep = [&](QWidget* question) {
             // The close arrives while the run waits for the answer.
             QTimer::singleShot(0, &window.form(), [&] { closed = request.ask(window.form()); });
-            QTimer::singleShot(0, question, [question] { answerNo(question); });
-        });
-        script.then("<Esc>");
-        clickRun(window.form());
-        ASSERT_TRUE(script.waitUntilFinished());
+            QTimer::singleShot(0, question, [question] { press("&Non")(question); });
+        };
+        DialogScript script;
+        ASSERT_TRUE(runWith(window.form(), script, {closeThenKeep, "<Esc>"}));
 
         EXPECT_FALSE(closed);
         EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(StopRequested);
-        EXPECT_EQ(script.unexpected(), 0);
         ASSERT_EQ(script.seen().size(), 3u);
         EXPECT_TRUE(isReport(script.seen()[2])) << script.seen()[2].message.toStdString();
         EXPECT_EQ(window->StatusBar1->panelText(2), "4");  // stopped in its first pass
@@ -509,21 +496,18 @@ TEST_F(WindowSettings, SaveCommandDuringARunWritesTheControlsAndTheRunGoesOn) {
     QTest::mouseClick(window->RadioGroup1->button(1), Qt::LeftButton);
     window->Splitter1->setBottomHeight(120);
     QMap<QString, QString> savedDuringRun;
-    DialogScript script;
-    script.then("OK").then([&](QWidget* question) {
-        QTimer::singleShot(0, &window.form(), [&] { window->Enregistrerlaconfiguration1->trigger(); });
-        QTimer::singleShot(0, question, [question] { answerNo(question); });
-    });
-    script.then([&](QWidget* question) {
-        savedDuringRun = readSettingsFile().values;
-        answerNo(question);
-    });
-    script.then("<Esc>");
     const QString placement = placementOf(window.form());
-    clickRun(window.form());
-    ASSERT_TRUE(script.waitUntilFinished());
+    const auto saveThenKeep = [&](QWidget* question) {
+        QTimer::singleShot(0, &window.form(), [&] { window->Enregistrerlaconfiguration1->trigger(); });
+        QTimer::singleShot(0, question, [question] { press("&Non")(question); });
+    };
+    const auto readSavedThenKeep = [&](QWidget* question) {
+        savedDuringRun = readSettingsFile().values;
+        press("&Non")(question);
+    };
+    DialogScript script;
+    ASSERT_TRUE(runWith(window.form(), script, {saveThenKeep, readSavedThenKeep, "<Esc>"}));
 
-    EXPECT_EQ(script.unexpected(), 0);
     ASSERT_EQ(script.seen().size(), 4u);
     EXPECT_EQ(script.seen()[2].title, "Confirmer");
     EXPECT_TRUE(isReport(script.seen()[3])) << script.seen()[3].message.toStdString();

@@ -70,9 +70,13 @@ std::function<void(QWidget*)> press(const QString& caption) {
     };
 }
 
-DialogScript& pressInTurn(DialogScript& script, const QStringList& answers) {
-    for (const QString& answer : answers)
-        answer.startsWith('<') ? script.then(answer) : script.then(press(answer));
+DialogScript& pressInTurn(DialogScript& script, const QList<BoxAnswer>& answers) {
+    for (const BoxAnswer& answer : answers) {
+        if (const QString* caption = std::get_if<QString>(&answer))
+            caption->startsWith('<') ? script.then(*caption) : script.then(press(*caption));
+        else
+            script.then(std::get<std::function<void(QWidget*)>>(answer));
+    }
     return script;
 }
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <functional>
 #include <deque>
+#include <variant>
 
 class QWidget;
 
@@ -59,6 +60,9 @@ SeenDialog describeDialog(QWidget* dialog);
 // An answer that presses the button with this caption. A box without it fails the test
 // and is closed with Esc, so that a run still comes to its end.
 std::function<void(QWidget*)> press(const QString& caption);
-// Adds the answers in turn: a caption is pressed as press() does, "<Esc>", "<Enter>" and
-// "<Close>" are done in the box as the script does them.
-DialogScript& pressInTurn(DialogScript& script, const QStringList& answers);
+
+// One answer of a list: a caption, pressed as press() does; "<Esc>", "<Enter>" or
+// "<Close>", done in the box as the script does them; or an action on the box.
+using BoxAnswer = std::variant<QString, std::function<void(QWidget*)>>;
+// Adds the answers in turn.
+DialogScript& pressInTurn(DialogScript& script, const QList<BoxAnswer>& answers);

@@ -16,6 +16,16 @@ QMap<QString, QString> runSettings(int scanMode, bool automatic, const QString& 
 
 void clickRun(TForm1& form) { QTest::mouseClick(form.Button1, Qt::LeftButton); }
 
+::testing::AssertionResult runWith(TForm1& form, DialogScript& script, const QList<BoxAnswer>& answers) {
+    pressInTurn(script, QList<BoxAnswer>{QStringLiteral("OK")} + answers);
+    clickRun(form);
+    if (!script.finished())
+        return ::testing::AssertionFailure() << "boxes left unanswered";
+    if (script.unexpected() != 0)
+        return ::testing::AssertionFailure() << script.unexpected() << " boxes beyond the answers";
+    return ::testing::AssertionSuccess();
+}
+
 void typeEscape(TForm1& form) {
     ASSERT_TRUE(makeActive(form));
     form.Memo2->setFocus();

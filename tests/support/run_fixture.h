@@ -1,7 +1,9 @@
 #pragma once
 // A comparison run on the real window: the settings that choose how it runs, the click
-// that starts it, and a fixture with a folder to run on and the test trash for its moves.
+// that starts it, a run whose boxes are answered in turn, and a fixture with a folder to
+// run on and the test trash for its moves.
 #include "app/unit1.h"
+#include "tests/support/dialog_script.h"
 #include "tests/support/temp_folder.h"
 
 #include <QMap>
@@ -17,6 +19,10 @@ QMap<QString, QString> runSettings(int scanMode, bool automatic, const QString& 
 
 // Clicks the run button, which starts a run or asks to stop the one under way.
 void clickRun(TForm1& form);
+
+// A run started with the run button: the start question is answered OK, then each later
+// box in turn with answers. Fails when an answer is left unused or a box comes beyond them.
+[[nodiscard]] ::testing::AssertionResult runWith(TForm1& form, DialogScript& script, const QList<BoxAnswer>& answers);
 
 // Types Esc in the window, as the user does while the run lets the window work.
 void typeEscape(TForm1& form);

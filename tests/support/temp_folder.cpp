@@ -29,10 +29,14 @@ QString TempFolder::write(const QString& name, const QByteArray& bytes) const {
     return path;
 }
 
+void TempFolder::writeFiles(const QMap<QString, QByteArray>& files) const {
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        write(it.key(), it.value());
+}
+
 TempFolder folderWith(const QMap<QString, QByteArray>& files) {
     TempFolder folder;
-    for (auto it = files.cbegin(); it != files.cend(); ++it)
-        folder.write(it.key(), it.value());
+    folder.writeFiles(files);
     return folder;
 }
 

@@ -18,6 +18,8 @@ public:
     QString filePath(const QString& name) const { return dir_.filePath(name); }
     // Writes bytes to name (creating folders on the way) and returns the file's path.
     QString write(const QString& name, const QByteArray& bytes) const;
+    // Writes these files: name -> bytes.
+    void writeFiles(const QMap<QString, QByteArray>& files) const;
 
 private:
     // Removes the folder, whatever names it holds, before QTemporaryDir would try.
