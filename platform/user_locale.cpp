@@ -4,17 +4,18 @@
 
 namespace platform {
 
-QString userLocaleName(const char* categoryVariable) {
-    QString value;
+QString userLocaleValue(const char* categoryVariable) {
     for (const char* variable : {"LC_ALL", categoryVariable, "LANG"}) {
         const char* text = std::getenv(variable);
-        if (text && *text) {
-            value = QString::fromLocal8Bit(text);
-            break;
-        }
+        if (text && *text)
+            return QString::fromLocal8Bit(text);
     }
+    return QString();
+}
+
+QString userLocaleName(const char* categoryVariable) {
     // "fr_FR.UTF-8@euro" -> "fr_FR"
-    value = value.section('.', 0, 0).section('@', 0, 0);
+    const QString value = userLocaleValue(categoryVariable).section('.', 0, 0).section('@', 0, 0);
     if (value.isEmpty() || value == "C" || value == "POSIX")
         return QStringLiteral("und");
     return value;

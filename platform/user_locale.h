@@ -9,4 +9,7 @@ namespace platform {
 // set or the value is "C" or "POSIX": case-blind name order, a 24-hour clock.
 QString userLocaleName(const char* categoryVariable);
 
+// The same variable's value as it stands ("sr_RS.UTF-8@latin"); empty when none is set.
+QString userLocaleValue(const char* categoryVariable);
+
 }  // namespace platform

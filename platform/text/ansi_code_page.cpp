@@ -1,11 +1,11 @@
 #include "platform/text/ansi_code_page.h"
 
 #include "platform/text/utf8_sequence.h"
+#include "platform/user_locale.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <cstdlib>
 #include <new>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -48,8 +48,7 @@ void keepUnmappedBytes(const void*, UConverterToUnicodeArgs* args, const char* c
     }
 }
 
-}  // namespace
-
+// The code page of a locale value as the environment gives it ("sr_RS.UTF-8@latin").
 int ansiCodePageOfLocale(const QString& localeValue) {
     // language[_COUNTRY][.codeset][@modifier]
     const QString modifier = localeValue.section('@', 1);
@@ -59,14 +58,7 @@ int ansiCodePageOfLocale(const QString& localeValue) {
     return codePageOfLanguage(language, country, modifier);
 }
 
-int userAnsiCodePage() {
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value) return ansiCodePageOfLocale(QString::fromLocal8Bit(value));
-    }
-    return 1252;
-}
-
+// ICU's name of the converter for the code page ("windows-1252").
 const char* ansiConverterName(int codePage) {
     switch (codePage) {
     case 874: return "windows-874";
@@ -85,6 +77,10 @@ const char* ansiConverterName(int codePage) {
     default: return "windows-1252";
     }
 }
+
+}  // namespace
+
+int userAnsiCodePage() { return ansiCodePageOfLocale(userLocaleValue("LC_CTYPE")); }
 
 AnsiDecoder::AnsiDecoder(int codePage) {
     UErrorCode error = U_ZERO_ERROR;

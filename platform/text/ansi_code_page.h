@@ -15,8 +15,6 @@ namespace platform {
 // Central European languages, 1251 for Cyrillic ones, 932 for Japanese..., 1252 for every
 // other language and when no locale is set.
 int userAnsiCodePage();
-// The same rule for a locale value as the environment gives it ("sr_RS.UTF-8@latin").
-int ansiCodePageOfLocale(const QString& localeValue);
 
 // The bytes decoded in the code page. A byte or sequence that the code page does not map
 // gives one character of its own per byte (U+DC00 + byte), so that two different byte
@@ -39,8 +37,5 @@ public:
 private:
     UConverter* converter_;
 };
-
-// ICU's name of the converter for the code page ("windows-1252").
-const char* ansiConverterName(int codePage);
 
 }  // namespace platform
