@@ -408,7 +408,7 @@ const QString* ComparisonRun::referenceText() {
 }
 
 QString ComparisonRun::filePath(const QString& name) const {
-    return folder_.endsWith(QLatin1Char('/')) ? folder_ + name : folder_ + QLatin1Char('/') + name;
+    return platform::joinPath(folder_, name);
 }
 
 // --- What the window shows ------------------------------------------------------

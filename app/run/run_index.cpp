@@ -2,8 +2,8 @@
 
 #include "platform/app_error.h"
 #include "platform/files/folder_listing.h"
+#include "platform/text/local_path.h"
 
-#include <QDir>
 
 RunIndex::RunIndex(QString folder, platform::CaseFolding folding)
     : folder_(std::move(folder)), folding_(folding), watch_(folder_) {}
@@ -90,7 +90,7 @@ void RunIndex::readKeys(const std::function<bool()>& keepGoing) {
     for (const QString& name : std::as_const(ranked_)) {
         if (notRead_.contains(name)) {
             names.append(name);
-            paths.append(QDir(folder_).filePath(name));
+            paths.append(platform::joinPath(folder_, name));
         }
     }
     const std::vector<FileKey> keys = readFileKeys(paths, folding_, keepGoing);

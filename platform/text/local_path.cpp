@@ -29,6 +29,10 @@ bool holdsStrayBytes(QStringView path) {
 
 bool isUtf8Path(const QString& path) { return !holdsStrayBytes(path); }
 
+QString joinPath(const QString& folder, const QString& name) {
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
 QByteArray localPath(const QString& path) {
     if (!holdsStrayBytes(path)) return path.toUtf8();
     QByteArray bytes;

@@ -15,6 +15,10 @@ QByteArray localPath(const QString& path);
 // A name or path as the file system gives it, held as above.
 QString fromLocalPath(QByteArrayView bytes);
 
+// The path of a file of the folder: the folder, "/" and the name, as they stand. Never a
+// Qt path builder: Qt reads a name beginning with ":" as one of its resources.
+QString joinPath(const QString& folder, const QString& name);
+
 // Whether the path's bytes are all valid UTF-8: then it is held as the plain decoded text.
 bool isUtf8Path(const QString& path);
 

@@ -7,7 +7,6 @@
 #include "platform/text/name_mask.h"
 
 #include <QAbstractListModel>
-#include <QDir>
 #include <QFileIconProvider>
 #include <QHash>
 #include <QIcon>
@@ -64,7 +63,7 @@ private:
         // suffix is looked up.
         if (!isUtf8Path(folder_) || !isUtf8Path(name))
             return iconProvider_.icon(QAbstractFileIconProvider::File);
-        QIcon icon = iconProvider_.icon(QFileInfo(QDir(folder_).filePath(name)));
+        QIcon icon = iconProvider_.icon(QFileInfo(joinPath(folder_, name)));
         if (icon.isNull())
             icon = iconProvider_.icon(QAbstractFileIconProvider::File);
         iconsBySuffix_.insert(suffix, icon);
@@ -193,8 +192,7 @@ QString FileListBox::fileName() const {
     const int index = itemIndex();
     if (index < 0)
         return {};
-    const QString& name = model_->names()[index];
-    return directory_.endsWith(u'/') ? directory_ + name : directory_ + u'/' + name;
+    return joinPath(directory_, model_->names()[index]);
 }
 
 void FileListBox::deleteSelected() {
