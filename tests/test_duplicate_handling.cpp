@@ -1,6 +1,7 @@
 // What a run does with each duplicate it finds, on the real window: the question and
 // its answers, the moves and what they leave behind, when two texts are equal, and
 // the cases where nothing may be moved.
+#include "app/run/comparison_run.h"
 #include "app/unit1.h"
 #include "platform/widgets/file_list_box.h"
 #include "platform/widgets/sorted_list_box.h"
@@ -12,6 +13,7 @@
 #include "tests/support/run_boxes.h"
 #include "tests/support/run_fixture.h"
 #include "tests/support/scoped_environment.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_trash.h"
 #include "tests/support/window_fixture.h"
@@ -346,6 +348,89 @@ TEST_F(DuplicateHandlingTest, CandidateChangedBeforeItsTurnIsNotMoved) {
     EXPECT_EQ(filesIn(folder), (QStringList{"a.eml", "c.eml"}));
     EXPECT_EQ(contentsOf(folder.filePath("a.eml")), "Y");
     EXPECT_EQ(window->ListBox1->names(), QStringList{"b.eml"});
+}
+
+TEST_F(DuplicateHandlingTest, NamesThatQtReadsAsResourcesOrUrlsAreTheFolderOwnFiles) {
+    // The same names in the working folder, with other texts, must never stand in for
+    // the folder's files.
+    const TempFolder elsewhere = folderWith({{":a.eml", "Autre chose"}, {"qrc:b.eml", "Encore autre"}});
+    const QString workingFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    folder.writeFiles({{":a.eml", "Texte"}, {"qrc:b.eml", "TEXTE"}, {"c.eml", "texte"}});
+    OpenWindow window(folder.path(), runSettings(kEveryFile, true));
+    DialogScript script;
+    EXPECT_TRUE(runWith(window.form(), script, {"OK"}));
+    QDir::setCurrent(workingFolder);
+
+    // The last reference's pass moves both others.
+    EXPECT_EQ(filesIn(folder), QStringList{"qrc:b.eml"});
+    EXPECT_EQ(window->ListBox1->names(), (QStringList{":a.eml", "c.eml"}));
+    EXPECT_EQ(filesIn(elsewhere), (QStringList{":a.eml", "qrc:b.eml"}));
+}
+
+// ---- What goes to the trash is what was compared
+
+TEST_F(DuplicateHandlingTest, AFileChangedBetweenItsComparisonAndItsMoveIsComparedAgain) {
+    // b's pass finds a; before the move (while the question is up, or right before the
+    // move of the automatic walk) another program changes a file of the pair.
+    struct Case {
+        const char* name;
+        std::function<void(const TempFolder&)> change;
+        bool moved;
+        QStringList left;  // files in the folder afterwards
+    };
+    const auto rewrite = [](const char* name, const char* text) {
+        return [=](const TempFolder& f) {
+            QFile::remove(f.filePath(name));  // a new file, as editors save
+            f.write(name, text);
+        };
+    };
+    const Case cases[] = {
+        {"candidate rewritten with another text", rewrite("a.eml", "Autre"), false, {"a.eml", "b.eml"}},
+        {"reference rewritten with another text", rewrite("b.eml", "Autre"), false, {"a.eml", "b.eml"}},
+        {"reference removed", [](const TempFolder& f) { QFile::remove(f.filePath("b.eml")); }, false, {"a.eml"}},
+        {"candidate replaced by a pipe",
+         [](const TempFolder& f) {
+             QFile::remove(f.filePath("a.eml"));
+             makePipe(f, "a.eml");
+         },
+         false,
+         {"a.eml", "b.eml"}},
+        {"candidate rewritten with the same text in other letters", rewrite("a.eml", "tExTe"), true, {"b.eml"}},
+        {"reference written again with its own text", rewrite("b.eml", "TEXTE"), true, {"b.eml"}},
+    };
+    for (bool automatic : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (automatic ? ", automatic" : ", asking"));
+            QDir(testTrashFolder()).removeRecursively();
+            const TempFolder folder = folderWith({{"a.eml", "Texte"}, {"b.eml", "TEXTE"}});
+            OpenWindow window(folder.path(), runSettings(kEveryFile, automatic));
+            QList<BoxAnswer> answers;
+            if (automatic) {
+                ComparisonRun::setBeforeMoveHook([&](const QString&) { c.change(folder); });
+            } else {
+                answers << [&](QWidget* box) {
+                    c.change(folder);
+                    press("&Oui")(box);
+                };
+            }
+            answers << "OK";
+            DialogScript script;
+            EXPECT_TRUE(runWith(window.form(), script, answers));
+            ComparisonRun::setBeforeMoveHook(nullptr);
+
+            EXPECT_EQ(filesIn(folder), c.left);
+            EXPECT_EQ(window->ListBox1->names(), c.moved ? QStringList{"a.eml"} : QStringList());
+            EXPECT_EQ(QFile::exists(testTrashFolder() + "/files/a.eml"), c.moved);
+            // A pair that no longer holds one text is no duplicate: the count and the
+            // report say so.
+            EXPECT_EQ(DuplicateCount, c.moved ? 1 : 0);
+            const QStringList report = reportLines(script.seen().back());
+            EXPECT_EQ(report.value(2), duplicatesLine(c.moved ? 1 : 0));
+            EXPECT_EQ(report.contains("1 fichiers modifiés depuis leur comparaison sont restés en place"), !c.moved)
+                << report.join(" / ").toStdString();
+        }
+    }
 }
 
 }  // namespace

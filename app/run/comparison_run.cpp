@@ -30,6 +30,11 @@ namespace {
 // The window handles its events at most this often during a run (milliseconds).
 qint64 eventInterval = ComparisonRun::kDefaultEventInterval;
 
+std::function<void(const QString&)>& beforeMoveHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
 QString duplicateQuestion(const QString& caption, const QString& candidate) {
     const QString equals(40, QLatin1Char('='));
     const QString hyphens(40, QLatin1Char('-'));
@@ -112,6 +117,8 @@ ComparisonRun::ComparisonRun(TForm1* form) : form_(form) {}
 
 void ComparisonRun::setEventInterval(qint64 milliseconds) { eventInterval = milliseconds; }
 
+void ComparisonRun::setBeforeMoveHook(std::function<void(const QString&)> hook) { beforeMoveHook() = std::move(hook); }
+
 void ComparisonRun::execute() {
     TForm1& f = *form_;
     StopRequested = false;
@@ -126,6 +133,7 @@ void ComparisonRun::execute() {
     f.Panel_GAUGE->show();
     f.lockInputsForRun(true);
     failedMoves_ = 0;
+    changedBeforeMove_ = 0;
     // Whatever box opens during the run finds the window as the run stands; once it
     // closes, what the user did meanwhile reaches the run at the next point.
     platform::setBeforeMessageBoxHook([this] {
@@ -166,6 +174,8 @@ void ComparisonRun::showReport() {
     // The count tells of every duplicate found: say which of them are still in place.
     if (failedMoves_ > 0)
         report += QStringLiteral("\r\n%1 n'ont pas pu être placés dans la corbeille").arg(failedMoves_);
+    if (changedBeforeMove_ > 0)
+        report += QStringLiteral("\r\n%1 fichiers modifiés depuis leur comparaison sont restés en place").arg(changedBeforeMove_);
     ShowInfo(report);
 }
 
@@ -226,7 +236,7 @@ bool ComparisonRun::loadReference(const QString& reference) {
     if (!index_->keyStillHolds(reference) || !index_->fitsPane(reference))
         platform::requireLoadableText(referencePath_);
     if (!index_->keyOf(reference)) {
-        referenceText_ = platform::readFileText(referencePath_);
+        referenceText_ = platform::readFileText(referencePath_, &referenceStamp_);
         shown_.referencePane = PaneSource::textAtHand(*referenceText_);
     } else {
         shown_.referencePane = PaneSource::file(referencePath_);
@@ -342,7 +352,8 @@ ComparisonRun::CandidateOutcome ComparisonRun::handleCandidate(const QString& na
     shown_.selectFirstCandidate = false;
     shown_.selectedCandidate = name;
     // A candidate that cannot be read ends the run; the pane keeps what it showed.
-    const QString text = platform::readFileText(path);
+    platform::FileStamp candidateStamp;
+    const QString text = platform::readFileText(path, &candidateStamp);
     // Held, not read again when shown: after a move the file is gone.
     shown_.candidatePane = PaneSource::textAtHand(text);
     // Two names of one file are never duplicates: moving one would take the other's text.
@@ -360,6 +371,15 @@ ComparisonRun::CandidateOutcome ComparisonRun::handleCandidate(const QString& na
             return CandidateOutcome::Kept;
         if (answer != platform::mrYes)
             return CandidateOutcome::Cancelled;
+    }
+    if (beforeMoveHook())
+        beforeMoveHook()(path);
+    if (!stillDuplicates(path, candidateStamp)) {
+        // No longer a duplicate: it is neither counted nor moved, and the walk goes on.
+        --DuplicateCount;
+        f.StatusBar1->setPanelText(3, QString::number(DuplicateCount));
+        ++changedBeforeMove_;
+        return CandidateOutcome::Compared;
     }
     // Only a file that really went to the trash is listed: in the automatic walk as soon
     // as it went, in the asking walk once the panes are cleared.
@@ -380,6 +400,30 @@ ComparisonRun::CandidateOutcome ComparisonRun::handleCandidate(const QString& na
     return CandidateOutcome::Compared;
 }
 
+bool ComparisonRun::stillDuplicates(const QString& candidatePath, const platform::FileStamp& candidateStamp) const {
+    // Another program may have rewritten, replaced or removed either file since its text
+    // was read (while the question was up, say): only what was compared may go.
+    const std::optional<platform::FileStamp> candidateNow = platform::regularFileStamp(candidatePath);
+    const std::optional<platform::FileStamp> referenceNow = platform::regularFileStamp(referencePath_);
+    if (!candidateNow || !referenceNow)
+        return false;
+    if (*candidateNow == candidateStamp && *referenceNow == referenceStamp_)
+        return true;
+    // Changed: the pair is compared again as it stands, and holds only while neither file
+    // changes again before the move.
+    try {
+        platform::FileStamp referenceRead;
+        platform::FileStamp candidateRead;
+        const QString reference = platform::readFileText(referencePath_, &referenceRead);
+        const QString candidate = platform::readFileText(candidatePath, &candidateRead);
+        return platform::textsEqual(reference, candidate, folding_) && !platform::sameFile(referencePath_, candidatePath) &&
+               platform::regularFileStamp(referencePath_) == referenceRead &&
+               platform::regularFileStamp(candidatePath) == candidateRead;
+    } catch (const platform::AppError&) {
+        return false;
+    }
+}
+
 bool ComparisonRun::moveToRecycleBin(const QString& name, const QString& path, bool automatic) {
     // A user who answered Yes hears of each failure. The automatic walk tells of the
     // first one only: a trash that refuses one file mostly refuses them all, and a box
@@ -397,7 +441,7 @@ bool ComparisonRun::moveToRecycleBin(const QString& name, const QString& path, b
 const QString* ComparisonRun::referenceText() {
     if (hasReference_ && !referenceText_) {
         try {
-            referenceText_ = platform::readFileText(referencePath_);
+            referenceText_ = platform::readFileText(referencePath_, &referenceStamp_);
             shown_.referencePane = PaneSource::textAtHand(*referenceText_);
         } catch (const platform::AppError&) {
             // Unreadable since its pass began: the pass has no reference text after all.

@@ -9,11 +9,13 @@
 // opens, what a walk over every candidate would show at that moment.
 #include "app/run/run_index.h"
 #include "platform/text/name_mask.h"
+#include "platform/text/readable_file.h"
 
 #include <QElapsedTimer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,6 +35,9 @@ public:
     // set 0 to see the window at every point, or a long time to see it only behind boxes.
     static constexpr qint64 kDefaultEventInterval = 20;
     static void setEventInterval(qint64 milliseconds);
+    // Called right before each duplicate's last look and move, with the candidate's path:
+    // tests change files there.
+    static void setBeforeMoveHook(std::function<void(const QString& candidatePath)> hook);
 
 private:
     // The candidate list of one pass: the folder's files when the pass began that its
@@ -102,6 +107,7 @@ private:
     bool buildCandidates(const QString& reference);
     bool walkCandidates(bool automatic);
     CandidateOutcome handleCandidate(const QString& name, bool automatic);
+    bool stillDuplicates(const QString& candidatePath, const platform::FileStamp& candidateStamp) const;
     bool moveToRecycleBin(const QString& name, const QString& path, bool automatic);
     const QString* referenceText();
     void showReport();
@@ -126,10 +132,14 @@ private:
     QStringList shownCandidateNames_;
     // Duplicates that could not be moved to the trash.
     int failedMoves_ = 0;
+    // Duplicates left in place because a file of the pair changed after the comparison
+    // and the pair no longer holds one text.
+    int changedBeforeMove_ = 0;
 
     // The pass under way.
     QString referencePath_;
     bool hasReference_ = false;
     std::optional<QString> referenceText_;
+    platform::FileStamp referenceStamp_;  // the reference file as its text was read
     std::shared_ptr<CandidateList> candidates_;
 };

@@ -27,4 +27,11 @@ bool sameFile(const QString& a, const QString& b) {
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+std::optional<FileStamp> regularFileStamp(const QString& path) {
+    struct stat status {};
+    if (!statusOf(path, status) || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return stampOf(status);
+}
+
 }  // namespace platform

@@ -1,6 +1,9 @@
 #pragma once
 // What a path names on disk, asked through the path's real bytes (local_path.h).
+#include "platform/text/readable_file.h"
+
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -10,5 +13,9 @@ bool isRegularFile(const QString& path);
 
 // Whether two paths name one file (the same device and inode, links followed).
 bool sameFile(const QString& a, const QString& b);
+
+// The stamp of the regular file at path now (links followed); none when there is no
+// regular file there.
+std::optional<FileStamp> regularFileStamp(const QString& path);
 
 }  // namespace platform

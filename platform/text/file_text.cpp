@@ -169,8 +169,9 @@ void requireLoadableText(const QString& path) {
     requireCapacity(file.size());
 }
 
-QString readFileText(const QString& path) {
+QString readFileText(const QString& path, FileStamp* stamp) {
     ReadableFile file(path);
+    if (stamp) *stamp = file.stamp();
     return decodeFileText(readWhole(file));
 }
 

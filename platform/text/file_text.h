@@ -5,6 +5,8 @@
 // mark). In UTF-8 after a mark, each byte outside a valid sequence is kept as a character
 // of its own (U+DC00 + byte, which no valid UTF-8 sequence gives). Every line break (CR LF,
 // lone CR, lone LF) becomes CR LF; everything else, NUL characters included, stays.
+#include "platform/text/readable_file.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -25,6 +27,7 @@ void requireLoadableText(const QString& path);
 // no regular file, raises EFOpenError: Impossible d'ouvrir le fichier "<path>". <reason>
 // A file larger than the capacity, also one that grows past it while it is read, raises
 // the capacity error.
-QString readFileText(const QString& path);
+// stamp, when given, receives the file's stamp as it was opened.
+QString readFileText(const QString& path, FileStamp* stamp = nullptr);
 
 }  // namespace platform

@@ -35,7 +35,12 @@ ReadableFile::ReadableFile(const QString& path) : path_(path) {
     }
     // Some file systems honour the flag for regular files too: reads wait as usual.
     ::fcntl(descriptor_, F_SETFL, ::fcntl(descriptor_, F_GETFL) & ~O_NONBLOCK);
-    size_ = status.st_size;
+    stamp_ = stampOf(status);
+}
+
+FileStamp stampOf(const struct stat& status) {
+    const auto ns = [](const timespec& time) { return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec; };
+    return FileStamp{status.st_dev, status.st_ino, qint64(status.st_size), ns(status.st_mtim), ns(status.st_ctim)};
 }
 
 ReadableFile::~ReadableFile() {

@@ -3,7 +3,21 @@
 // found where a file was listed is refused at once, as a missing file is.
 #include <QString>
 
+#include <sys/stat.h>
+
 namespace platform {
+
+// Which file a path led to and the state of its contents: any write, replacement or
+// change of attributes since gives another stamp.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
 
 class ReadableFile {
 public:
@@ -15,7 +29,9 @@ public:
     ReadableFile& operator=(const ReadableFile&) = delete;
 
     // The size when the file was opened.
-    qint64 size() const { return size_; }
+    qint64 size() const { return stamp_.size; }
+    // The file as it was when opened.
+    const FileStamp& stamp() const { return stamp_; }
     // Reads up to room bytes from where the last read ended; 0 at the end of the file.
     // A read that fails raises the open error.
     qsizetype read(char* into, qsizetype room);
@@ -27,7 +43,10 @@ private:
 
     QString path_;
     int descriptor_ = -1;
-    qint64 size_ = 0;
+    FileStamp stamp_;
 };
+
+// The stamp of what a stat of the file gave.
+FileStamp stampOf(const struct stat& status);
 
 }  // namespace platform

@@ -20,8 +20,11 @@ TempFolder::Removal::~Removal() {
         removeTree(path_);
 }
 
+// Joined by hand: Qt's own joining takes a name beginning with ":" for a resource.
+QString TempFolder::filePath(const QString& name) const { return platform::joinPath(dir_.path(), name); }
+
 QString TempFolder::write(const QString& name, const QByteArray& bytes) const {
-    const QString path = dir_.filePath(name);
+    const QString path = filePath(name);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())

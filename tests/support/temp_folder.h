@@ -15,7 +15,7 @@ class TempFolder {
 public:
     TempFolder();
     QString path() const { return dir_.path(); }
-    QString filePath(const QString& name) const { return dir_.filePath(name); }
+    QString filePath(const QString& name) const;
     // Writes bytes to name (creating folders on the way) and returns the file's path.
     QString write(const QString& name, const QByteArray& bytes) const;
     // Writes these files: name -> bytes.
