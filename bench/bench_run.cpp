@@ -7,11 +7,12 @@
 // question with OK and the closing report with OK, and prints one line:
 //
 //   files=.. mb=.. mode=.. seconds=.. peak_mb=.. repaints_per_s=.. max_paint_gap_ms=..
-//   duplicates=.. load_errors=.. [esc_ms=..]
+//   duplicates=.. load_errors=.. read_mb=.. [esc_ms=.. read_mb_at_esc=..]
 //
-// seconds runs from the OK on the start question to the closing report showing. With
-// --esc-after-ms, Esc is pressed N ms after the run start and esc_ms is the time from
-// that moment to the closing report. With --load-errors-expected, the error boxes of the
+// seconds runs from the OK on the start question to the closing report showing, and
+// read_mb is what the process read meanwhile (files and all). With --esc-after-ms, Esc is
+// pressed N ms after the run start; esc_ms is the time from that moment to the closing
+// report, and read_mb_at_esc what the run had read when Esc was pressed. With --load-errors-expected, the error boxes of the
 // two load steps are answered with OK and counted (load_errors); otherwise they are
 // unexpected boxes. Files go to the trash under $XDG_DATA_HOME: point it at a throwaway
 // folder on the mailbox's file system.
@@ -38,6 +39,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
@@ -124,6 +126,15 @@ double peakMegabytes() {
     return double(usage.ru_maxrss) * 1024.0 / kBytesPerMegabyte;
 }
 
+// What this process has read so far, every thread together, as the kernel counts it.
+double megabytesReadSoFar() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression rchar(QStringLiteral(R"(^rchar:\s*(\d+)$)"), QRegularExpression::MultilineOption);
+    return double(rchar.match(QString::fromLatin1(io.readAll())).captured(1).toLongLong()) / kBytesPerMegabyte;
+}
+
 QPushButton* buttonCaptioned(QWidget* box, const QString& caption) {
     for (QPushButton* button : box->findChildren<QPushButton*>())
         if (button->text() == caption)
@@ -186,7 +197,9 @@ struct RunFigures {
     double seconds = 0;
     double repaintsPerSecond = 0;
     double longestPaintGapMs = 0;
+    double readMegabytes = 0;
     std::optional<double> escMs;
+    std::optional<double> readMegabytesAtEsc;
     int unexpectedBoxes = 0;
 };
 
@@ -217,6 +230,7 @@ public:
         figures_.seconds = seconds;
         figures_.repaintsPerSecond = seconds > 0 ? paints_.paints() / seconds : 0;
         figures_.longestPaintGapMs = paints_.longestGapMs();
+        figures_.readMegabytes = readAtEnd_ - readAtStart_;
         if (escAt_)
             figures_.escMs = double(runEnd_ - *escAt_) / 1e6;
         return figures_;
@@ -242,6 +256,7 @@ private:
         const QString message = box->property("message").toString();
         if (stage_ == Stage::BeforeRun && message.startsWith(QLatin1String("Comparer "))) {
             runStart_ = clock_.nsecsElapsed();
+            readAtStart_ = megabytesReadSoFar();
             stage_ = Stage::Running;
             paints_.start();
             if (escAfterMs_)
@@ -249,6 +264,7 @@ private:
             pressOk(box);
         } else if (stage_ == Stage::Running && message.contains(QStringLiteral(" fichiers analysés en "))) {
             runEnd_ = clock_.nsecsElapsed();
+            readAtEnd_ = megabytesReadSoFar();
             stage_ = Stage::Done;
             paints_.stop();
             escTimer_.stop();
@@ -276,6 +292,7 @@ private:
     void pressEsc() {
         // The moment the timer was due: a late timer is part of what the user waits.
         escAt_ = runStart_ + qint64(*escAfterMs_) * 1000000;
+        figures_.readMegabytesAtEsc = megabytesReadSoFar() - readAtStart_;
         QWidget* target = QApplication::focusWidget();
         if (!target) {
             std::fprintf(stderr, "bench_run: no widget has the focus; Esc goes to the window\n");
@@ -297,6 +314,8 @@ private:
     Stage stage_ = Stage::BeforeRun;
     qint64 runStart_ = 0;
     qint64 runEnd_ = 0;
+    double readAtStart_ = 0;
+    double readAtEnd_ = 0;
     std::optional<qint64> escAt_;
     RunFigures figures_;
 };
@@ -352,11 +371,12 @@ private:
 
 void printFigures(const TForm1& form, int mode, int files, double megabytes, const RunFigures& figures) {
     std::printf("files=%d mb=%.1f mode=%d seconds=%.3f peak_mb=%.1f repaints_per_s=%.1f max_paint_gap_ms=%.0f "
-                "duplicates=%s load_errors=%d",
+                "duplicates=%s load_errors=%d read_mb=%.1f",
                 files, megabytes, mode, figures.seconds, peakMegabytes(), figures.repaintsPerSecond,
-                figures.longestPaintGapMs, qPrintable(form.StatusBar1->panelText(3)), figures.loadErrors);
+                figures.longestPaintGapMs, qPrintable(form.StatusBar1->panelText(3)), figures.loadErrors,
+                figures.readMegabytes);
     if (figures.escMs)
-        std::printf(" esc_ms=%.1f", *figures.escMs);
+        std::printf(" esc_ms=%.1f read_mb_at_esc=%.1f", *figures.escMs, *figures.readMegabytesAtEsc);
     std::printf("\n");
     std::fflush(stdout);
 }

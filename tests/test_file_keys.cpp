@@ -1,5 +1,7 @@
 #include "app/run/file_keys.h"
 #include "platform/text/file_text_key.h"
+#include "tests/support/process_reads.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +70,20 @@ TEST(FileKeys, StopsBeginningFilesOnceToldTo) {
         }
     }
     EXPECT_GT(unread, 0);
+}
+
+TEST(FileKeys, AStopEndsTheReaderOfALargeFileWithinIt) {
+    TempFolder folder;
+    // Far more than is read before the stop below.
+    constexpr qint64 kSize = qint64(4) << 30;
+    const QString large = makeSparseFile(folder, "archive.mbox", kSize);
+    const qint64 readBefore = bytesReadSoFar();
+    // Stops once its reader is inside the file.
+    const std::vector<FileKey> keys =
+        readFileKeys({large}, CaseFolding::Default, [&large] { return readOffsetIn(large) <= 0; });
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].state, FileKey::State::NotRead);
+    EXPECT_LT(bytesReadSoFar() - readBefore, kSize) << "the file was read whole";
 }
 
 TEST(FileKeys, NoPathsNoCalls) {

@@ -2,6 +2,7 @@
 #include "platform/text/file_text.h"
 #include "platform/text/file_text_key.h"
 #include "tests/support/byte_literals.h"
+#include "tests/support/process_reads.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/special_files.h"
 #include "tests/support/temp_folder.h"
@@ -159,11 +160,45 @@ TEST(FileTextKey, KeysAFileOfAnySizeAPieceAtATime) {
     const QString upper = sparseFileEndingWith(folder, "b.mbox", kSize, 'X');
     const QString other = sparseFileEndingWith(folder, "c.mbox", kSize, 'y');
     const qint64 peakBefore = peakMemoryBytes();
-    const platform::TextKey key = platform::readFileKey(lower, CaseFolding::Default);
+    const platform::TextKey key = *platform::readFileKey(lower, CaseFolding::Default);
     EXPECT_LT(peakMemoryBytes() - peakBefore, 32 << 20) << "the file is held whole";
     EXPECT_EQ(key.length, kSize);
     EXPECT_EQ(platform::readFileKey(upper, CaseFolding::Default), key);
     EXPECT_NE(platform::readFileKey(other, CaseFolding::Default), key);
+}
+
+// The read asks before each piece whether to stop, and stops at the first yes: whatever it
+// read so far, it gives no key.
+TEST(FileTextKey, StopsBetweenTwoPiecesWhenAsked) {
+    TempFolder folder;
+    constexpr qint64 kSize = 8 * platform::kKeyPieceBytes;
+    const QString utf8 = makeSparseFile(folder, "utf8.mbox", kSize);
+    // Not UTF-8 from its first byte: read a second time, in the code page.
+    const QString eightBit = folder.write("ansi.mbox", "\xE9");
+    ASSERT_TRUE(QFile::resize(eightBit, kSize));
+    struct Case {
+        const char* what;
+        QString path;
+        int stopAt;  // the question answered yes
+    };
+    const Case cases[] = {
+        {"before the first piece", utf8, 1},
+        {"after two pieces", utf8, 3},
+        {"in the second reading", eightBit, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int asked = 0;
+        const qint64 readBefore = bytesReadSoFar();
+        EXPECT_EQ(platform::readFileKey(c.path, CaseFolding::Default, [&] { return ++asked == c.stopAt; }),
+                  std::nullopt);
+        EXPECT_EQ(asked, c.stopAt);
+        EXPECT_LT(bytesReadSoFar() - readBefore, c.stopAt * platform::kKeyPieceBytes);
+    }
+    // Never told to stop, it keys the whole file.
+    for (const QString& path : {utf8, eightBit})
+        EXPECT_EQ(platform::readFileKey(path, CaseFolding::Default, [] { return false; }),
+                  platform::readFileKey(path, CaseFolding::Default));
 }
 
 TEST(FileTextKey, APipeOrADeviceIsRefusedAtOnce) {

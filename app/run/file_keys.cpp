@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -32,30 +33,32 @@ public:
         try {
             for (int i = 0; i < count; ++i)
                 readers.emplace_back([this] { readUntilDone(); });
-            waitWhile(keepGoing);
+            waitForReaders(keepGoing);
         } catch (...) {
-            stopAndJoin(readers);
+            // No more calls to what failed: the readers end at their next piece.
+            stop_ = true;
+            joinAll(readers);
             throw;
         }
-        stopAndJoin(readers);
+        joinAll(readers);
         if (failure_) std::rethrow_exception(failure_);
         return std::move(results_);
     }
 
 private:
-    void waitWhile(const std::function<bool()>& keepGoing) {
+    // Once keepGoing() says no, the readers stop at their next piece; it is called on
+    // meanwhile, its answer no longer heeded, so that the window never waits on them.
+    void waitForReaders(const std::function<bool()>& keepGoing) {
         std::unique_lock lock(mutex_);
-        while (running_ > 0) {
-            if (allDone_.wait_for(lock, kCheckInterval, [this] { return running_ == 0; })) return;
+        while (!allDone_.wait_for(lock, kCheckInterval, [this] { return running_ == 0; })) {
             lock.unlock();
             const bool goOn = keepGoing();
             lock.lock();
-            if (!goOn) return;
+            if (!goOn) stop_ = true;
         }
     }
 
-    void stopAndJoin(std::vector<std::thread>& readers) {
-        stop_ = true;
+    static void joinAll(std::vector<std::thread>& readers) {
         for (std::thread& reader : readers)
             reader.join();
     }
@@ -76,8 +79,10 @@ private:
     FileKey readOne(const QString& path) const {
         try {
             qint64 size = 0;
-            const platform::TextKey key = platform::readFileKey(path, folding_, &size);
-            return FileKey{FileKey::State::Read, key, size <= platform::kTextCapacityBytes};
+            const std::optional<platform::TextKey> key =
+                platform::readFileKey(path, folding_, [this] { return stop_.load(); }, &size);
+            if (!key) return FileKey{};  // stopped on the way
+            return FileKey{FileKey::State::Read, *key, size <= platform::kTextCapacityBytes};
         } catch (const platform::AppError&) {
             return FileKey{FileKey::State::Unreadable, {}};
         }

@@ -2,7 +2,9 @@
 // The keys of many files' texts, read on every core at once, each file a piece at a time
 // (readFileKey), so that memory stays bounded whatever their sizes. The calling thread
 // stays in charge: it calls keepGoing() every few milliseconds (to keep the window alive)
-// and, once that returns false, no further file is begun.
+// until every reader is done. Once that returns false, each reader ends at its next piece
+// (a file left half read is NotRead) and begins no further file; keepGoing() is still
+// called while they end.
 #include "platform/text/text_equality.h"
 
 #include <QStringList>

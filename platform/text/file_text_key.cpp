@@ -182,7 +182,8 @@ TextKey fileTextKey(const QByteArray& bytes, CaseFolding folding) {
     return keyer.finish();
 }
 
-TextKey readFileKey(const QString& path, CaseFolding folding, qint64* fileSize) {
+std::optional<TextKey> readFileKey(const QString& path, CaseFolding folding,
+                                   const std::function<bool()>& stopRequested, qint64* fileSize) {
     ReadableFile file(path);
     if (fileSize) *fileSize = file.size();
     // One byte more than a small file: the read that finds its end needs no more room.
@@ -191,10 +192,15 @@ TextKey readFileKey(const QString& path, CaseFolding folding, qint64* fileSize) 
     uchar* const begin = buffer.get();
     qsizetype held = 0;
     bool atEnd = false;
+    bool stopped = false;
+    // False, having read nothing, once a stop is asked.
     const auto readMore = [&] {
+        stopped = stopRequested && stopRequested();
+        if (stopped) return false;
         const qsizetype count = file.read(reinterpret_cast<char*>(begin + held), room - held);
         held += count;
         atEnd = count == 0;
+        return true;
     };
     // Each piece after what the keyer left of the one before.
     const auto keyPieces = [&](Encoding encoding, qsizetype from) -> std::optional<TextKey> {
@@ -206,19 +212,20 @@ TextKey readFileKey(const QString& path, CaseFolding folding, qint64* fileSize) 
             held = begin + held - taken;
             std::memmove(begin, taken, size_t(held));
             from = 0;
-            readMore();
+            if (!readMore()) return std::nullopt;
         }
     };
 
     while (!atEnd && held < utf8::kByteOrderMark.size())
-        readMore();
+        if (!readMore()) return std::nullopt;
     const Start start = startOf(QByteArrayView(begin, held));
-    if (std::optional<TextKey> key = keyPieces(start.encoding, start.markLength)) return *key;
+    if (std::optional<TextKey> key = keyPieces(start.encoding, start.markLength)) return key;
+    if (stopped) return std::nullopt;
     // Not valid UTF-8: the whole file again, in the ANSI code page.
     file.rewind();
     held = 0;
     atEnd = false;
-    return *keyPieces(Encoding::Ansi, 0);
+    return keyPieces(Encoding::Ansi, 0);
 }
 
 }  // namespace platform

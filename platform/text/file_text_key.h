@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -14,7 +16,9 @@ TextKey fileTextKey(const QByteArray& bytes, CaseFolding folding);
 constexpr qsizetype kKeyPieceBytes = 1024 * 1024;
 
 // Reads the file in pieces and keys its text. Fails as readFileText does on opening and
-// reading the file; a file of any size is keyed.
-TextKey readFileKey(const QString& path, CaseFolding folding, qint64* fileSize = nullptr);
+// reading the file; a file of any size is keyed. Before each piece it asks stopRequested
+// (when given): once that says yes, the read ends there and gives no key.
+std::optional<TextKey> readFileKey(const QString& path, CaseFolding folding,
+                                   const std::function<bool()>& stopRequested = {}, qint64* fileSize = nullptr);
 
 }  // namespace platform
