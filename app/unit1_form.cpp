@@ -364,7 +364,11 @@ bool TForm1::runActive() const { return Button1->text() == QLatin1String("STOP")
 
 void TForm1::lockInputsForRun(bool locked) {
     for (QWidget* input : {static_cast<QWidget*>(JvDirectoryEdit1), static_cast<QWidget*>(Edit1),
-                           static_cast<QWidget*>(Button2), static_cast<QWidget*>(JvFileListBox1),
-                           static_cast<QWidget*>(JvFileListBox2), static_cast<QWidget*>(RadioGroup1)})
+                           static_cast<QWidget*>(Button2), static_cast<QWidget*>(JvFileListBox2),
+                           static_cast<QWidget*>(RadioGroup1)})
         input->setEnabled(!locked);
+    // The folder list stays live for "Explorer le dossier" and Ctrl+E, which touch nothing
+    // of the run; its selection and its refresh are the run's meanwhile.
+    JvFileListBox1->setReadOnly(locked);
+    Raffraichirlaliste2->setEnabled(!locked);
 }

@@ -1,4 +1,5 @@
-// The comparison run on the real window: its start question, the window during a run,
+// The comparison run on the real window: its start question, the window during a run
+// (the folder list open to its folder commands only),
 // the stop requests, the load errors that a pass survives and the errors that end a
 // run, and the closing report.
 #include "app/unit1.h"
@@ -13,13 +14,16 @@
 #include "platform/widgets/sorted_list_box.h"
 #include "platform/widgets/status_panels.h"
 #include "platform/widgets/text_pane.h"
+#include "tests/support/active_window.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/run_boxes.h"
 #include "tests/support/run_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/url_catcher.h"
 #include "tests/support/window_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,6 +33,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -143,14 +148,19 @@ TEST_F(ComparisonRunTest, InputsThatFeedTheListsAreLockedDuringARunOnly) {
     folder.writeFiles({{"a.eml", "X"}, {"b.eml", "X"}});
     OpenWindow window(folder.path(), runSettings(kEveryFile, false));
     TForm1& form = window.form();
-    const QList<QWidget*> locked = {form.JvDirectoryEdit1, form.Edit1,          form.Button2,
-                                    form.JvFileListBox1,   form.JvFileListBox2, form.RadioGroup1};
-    const QList<QWidget*> live = {form.Memo1, form.Memo2, form.chk_AUTO, form.ListBox1, form.Button1};
+    const QList<QWidget*> locked = {form.JvDirectoryEdit1, form.Edit1, form.Button2, form.JvFileListBox2,
+                                    form.RadioGroup1};
+    const QList<QWidget*> live = {form.JvFileListBox1, form.Memo1,    form.Memo2,
+                                  form.chk_AUTO,       form.ListBox1, form.Button1};
     const auto checkInputsThenCancel = [&](QWidget* box) {
         for (QWidget* input : locked)
             EXPECT_FALSE(input->isEnabled()) << input->objectName().toStdString();
         for (QWidget* input : live)
             EXPECT_TRUE(input->isEnabled()) << input->objectName().toStdString();
+        // The folder list only opens its folder meanwhile.
+        EXPECT_TRUE(form.JvFileListBox1->isReadOnly());
+        EXPECT_FALSE(form.Raffraichirlaliste2->isEnabled());
+        EXPECT_TRUE(form.Explorerdossier2->isEnabled());
         press("Annuler")(box);
     };
     DialogScript script;
@@ -158,6 +168,92 @@ TEST_F(ComparisonRunTest, InputsThatFeedTheListsAreLockedDuringARunOnly) {
 
     for (QWidget* input : locked + live)
         EXPECT_TRUE(input->isEnabled()) << input->objectName().toStdString();
+    EXPECT_FALSE(form.JvFileListBox1->isReadOnly());
+    EXPECT_TRUE(form.Raffraichirlaliste2->isEnabled());
+}
+
+// Acts once, the first time that a run lets the window handle its events with no box
+// open: as the user does between the run's steps.
+class BetweenRunSteps {
+public:
+    BetweenRunSteps(const TForm1& form, std::function<void()> act) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, &form, act = std::move(act)] {
+            if (!form.runActive() || QApplication::activeModalWidget())
+                return;
+            timer_.stop();
+            acted_ = true;
+            act();
+        });
+        timer_.start(0);
+    }
+    bool acted() const { return acted_; }
+
+private:
+    QTimer timer_;
+    bool acted_ = false;
+};
+
+TEST_F(ComparisonRunTest, FolderListOpensTheFolderFromItsMenuAndCtrlEDuringARun) {
+    folder.writeFiles({{"a.eml", "X"}, {"b.eml", "X"}, {"c.eml", "Y"}});
+    OpenWindow window(folder.path(), runSettings(kEveryFile, true));
+    TForm1& form = window.form();
+    const RunEventInterval everyPoint(0);
+    UrlCatcher catcher;
+    const QList<QUrl> theFolder = {QUrl::fromLocalFile(folder.path())};
+    BetweenRunSteps act(form, [&] {
+        ASSERT_TRUE(makeActive(form));
+        rightClick(form.JvFileListBox1->viewport(), QPoint(20, 8));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.PopupMenu1));
+        QTest::mouseClick(form.PopupMenu1, Qt::LeftButton, {},
+                          form.PopupMenu1->actionGeometry(form.Explorerdossier2).center());
+        EXPECT_EQ(catcher.opened, theFolder) << "from the pop-up menu";
+
+        // A click gives the list the focus that Ctrl+E needs.
+        form.Memo1->setFocus();
+        clickItem(form.JvFileListBox1, "a.eml");
+        ASSERT_TRUE(form.JvFileListBox1->hasFocus());
+        QTest::keyClick(form.JvFileListBox1, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(catcher.opened, theFolder + theFolder) << "from Ctrl+E";
+    });
+    DialogScript script;
+    ASSERT_TRUE(runWith(form, script, {"OK"}));
+
+    ASSERT_TRUE(act.acted());
+    // The run went on: b's pass moved a.
+    EXPECT_EQ(filesIn(folder), (QStringList{"b.eml", "c.eml"}));
+    EXPECT_EQ(reportLines(script.seen().back()).value(2), duplicatesLine(1));
+}
+
+TEST_F(ComparisonRunTest, FolderListRefusesWhatWouldChangeItsSelectionOrItsNamesDuringARun) {
+    folder.writeFiles({{"a.eml", "X"}, {"b.eml", "X"}, {"c.eml", "Y"}});
+    OpenWindow window(folder.path(), runSettings(kEveryFile, true));
+    TForm1& form = window.form();
+    platform::FileListBox* const list = form.JvFileListBox1;
+    const RunEventInterval everyPoint(0);
+    const auto shown = [&] {
+        return QStringList{QString::number(list->itemIndex()), form.Memo1->text(), listItems(list).join(','),
+                           listItems(form.JvFileListBox2).join(','), form.StatusBar1->panelText(2)};
+    };
+    BetweenRunSteps act(form, [&] {
+        ASSERT_TRUE(makeActive(form));
+        const QStringList before = shown();
+        folder.write("d.eml", "Z");  // which a refresh would list
+        clickItem(list, "a.eml");
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+        for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Home, Qt::Key_F5})
+            QTest::keyClick(list, key);
+        QTest::keyClicks(list, "b");
+        EXPECT_EQ(shown(), before);
+    });
+    DialogScript script;
+    ASSERT_TRUE(runWith(form, script, {"OK"}));
+
+    ASSERT_TRUE(act.acted());
+    EXPECT_EQ(filesIn(folder), (QStringList{"b.eml", "c.eml", "d.eml"}));
+    // Once the run is over the list takes clicks again.
+    clickItem(list, "c.eml");
+    EXPECT_EQ(list->itemIndex(), 2);
+    EXPECT_EQ(form.Memo1->text(), "Y");
 }
 
 // ---- Stop requests

@@ -264,6 +264,37 @@ TEST(FileListBox, NothingDeselectsTheSelectedItem) {
     EXPECT_EQ(list.take(), QStringList{"click"}) << "only the control-click on the item";
 }
 
+TEST(FileListBox, ReadOnlyTakesNoSelectionFromTheUserYetFromCode) {
+    const TempFolder folder = folderOf({"alpha.txt", "beta.txt", "gamma.txt", "delta.txt"});
+    ShownList list(folder.path());
+    QWidget* const viewport = list.box.viewport();
+    const auto centreOf = [&](int row) { return list.box.visualRect(list.box.model()->index(row, 0)).center(); };
+    list.click(1);
+    list.take();
+    list.box.setReadOnly(true);
+    EXPECT_TRUE(list.box.isReadOnly());
+
+    list.click(1);
+    list.click(3);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, centreOf(2));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, centreOf(0));
+    QTest::mouseMove(viewport, centreOf(3));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, centreOf(3));
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown})
+        QTest::keyClick(&list.box, key);
+    QTest::keyClicks(&list.box, "ga");
+    list.box.keyboardSearch("ga");  // as an input method gives it
+    EXPECT_EQ(list.box.itemIndex(), 1);
+    EXPECT_EQ(list.box.currentIndex().row(), 1);
+    EXPECT_EQ(list.take(), QStringList{});
+
+    list.box.setItemIndex(3);
+    EXPECT_EQ(list.box.itemIndex(), 3) << "code still selects";
+    list.box.setReadOnly(false);
+    QTest::keyClick(&list.box, Qt::Key_Up);
+    EXPECT_EQ(list.take(), (QStringList{"click", "change 2"}));
+}
+
 TEST(FileListBox, AnErrorInAHandlerIsShownAndGoesNoFurther) {
     const TempFolder folder = folderOf({"a.txt", "b.txt"});
     ShownList list(folder.path());

@@ -2,6 +2,8 @@
 #include "tests/support/byte_names.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/full_trash_disk.h"
+#include "tests/support/qt_printers.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_trash.h"
@@ -99,6 +101,26 @@ TEST_F(SendToRecycleBinTest, FileStaysInPlaceWhenTheTrashCannotBeSetUp) {
             EXPECT_EQ(script.seen().front().title, "Erreur");
         }
     }
+}
+
+// The mail and the trash on one full disk: the box tells that the disk is full, in the
+// user's language, and nothing is left half done.
+TEST_F(SendToRecycleBinTest, FullDiskGivesItsOwnReasonInTheBox) {
+    const FullTrashDisk disk({{"doublon.eml", "texte"}});
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.mountError().toStdString();
+    const QString path = disk.mailFolder() + "/doublon.eml";
+    DialogScript script;
+    script.then("OK");
+
+    EXPECT_FALSE(SendToRecycleBin(path));
+
+    ASSERT_EQ(script.seen().size(), 1u);
+    EXPECT_EQ(script.seen().front().message, "Impossible de placer le fichier \"" + path +
+                                                 "\" dans la corbeille :\r\nAucun espace disponible sur le disque");
+    EXPECT_EQ(contentsOf(path), "texte");
+    EXPECT_TRUE(QDir(trashFolder() + "/info").isEmpty());
+    EXPECT_TRUE(QDir(trashFolder() + "/files").isEmpty());
 }
 
 }  // namespace

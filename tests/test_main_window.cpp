@@ -42,11 +42,6 @@ QStringList entriesOf(const QMenu* menu) {
     return entries;
 }
 
-// A right click as the window system delivers it, which asks for the context menu.
-void rightClick(QWidget* widget, QPoint at) {
-    QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {}, widget->mapTo(widget->window(), at));
-}
-
 // Runs first, before any style is set, as the program's start-up does.
 TEST(StartUp, MissingStyleShowsItsBoxThenTheWindowWorks) {
     DialogScript script;

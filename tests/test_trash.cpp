@@ -2,6 +2,7 @@
 #include "platform/files/trash.h"
 #include "tests/support/byte_names.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/qt_printers.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_trash.h"
 
@@ -15,8 +16,12 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <sys/resource.h>
 
 using platform::localPath;
 using platform::moveToTrash;
@@ -106,21 +111,67 @@ TEST_F(TrashTest, FileOnAnotherFileSystemIsNeverLostNorHalfListed) {
               QFileInfo::exists(inTrash("ailleurs.eml")));
 }
 
-TEST_F(TrashTest, FailureLeavesTheFileAndNoInformationFile) {
-    // The trash's "files" folder is a file: nothing can move in.
-    ASSERT_TRUE(QDir().mkpath(testTrashFolder() + "/info"));
-    QFile blocker(testTrashFolder() + "/files");
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    TempFolder folder;
-    const QString path = folder.write("doublon.eml", "texte");
+// While it lives, no file may grow past size bytes: a write beyond fails with EFBIG
+// instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t size) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = size;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-    const platform::TrashResult result = moveToTrash(path);
+private:
+    void (*previousHandler_)(int);
+    rlimit saved_{};
+};
 
-    EXPECT_FALSE(result.moved);
-    EXPECT_FALSE(result.reason.isEmpty());
-    EXPECT_EQ(contentsOf(path), "texte");
-    EXPECT_TRUE(QDir(testTrashFolder() + "/info").isEmpty());
+// The file lies on the trash's file system: when the home trash cannot take it, the system's
+// own error is the reason, and nothing is left half done.
+TEST_F(TrashTest, FailureOnTheTrashFileSystemGivesTheSystemsReasonAndLeavesEverything) {
+    const auto move = [](const QString& path) { return moveToTrash(path); };
+    const struct {
+        const char* what;
+        int error;
+        std::function<void(const QString& path)> arrange;
+        std::function<platform::TrashResult(const QString& path)> move;
+    } cases[] = {
+        {"the file is gone", ENOENT, [](const QString& path) { QFile::remove(path); }, move},
+        {"a file stands where the trash's files folder goes", ENOTDIR,
+         [](const QString&) {
+             QDir().mkpath(testTrashFolder() + "/info");
+             QFile blocker(testTrashFolder() + "/files");
+             blocker.open(QIODevice::WriteOnly);
+         },
+         move},
+        {"no file may grow", EFBIG, [](const QString&) {},
+         [](const QString& path) {
+             const FileSizeLimit nothing(0);
+             return moveToTrash(path);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        TempFolder folder;
+        const QString path = folder.write("doublon.eml", "texte");
+        c.arrange(path);
+        const bool there = QFileInfo::exists(path);
+
+        const platform::TrashResult result = c.move(path);
+
+        EXPECT_FALSE(result.moved);
+        EXPECT_EQ(result.reason, qt_error_string(c.error));
+        EXPECT_EQ(contentsOf(path), there ? QByteArray("texte") : QByteArray());
+        EXPECT_TRUE(QDir(testTrashFolder() + "/info").isEmpty());
+    }
 }
 
 // The names in a folder of the trash, as bytes.

@@ -5,6 +5,9 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cerrno>
+#include <initializer_list>
+#include <optional>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
@@ -17,14 +20,28 @@ namespace platform {
 
 namespace {
 
-// Past this many names taken, the move is left to GIO.
+// Past this many names taken, the move is left to another way.
 constexpr int kMaxNameTries = 1000;
 
-// The folder, made if missing; false when it is not a folder afterwards.
-bool ensureFolder(const QByteArray& path) {
-    if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return false;
-    struct stat status;
-    return stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+// The file system that holds the folder, or will once the folder is made: that of the
+// nearest folder above it that exists. None when that cannot be looked at.
+std::optional<dev_t> fileSystemOf(QByteArray folder) {
+    for (;;) {
+        struct stat status;
+        if (stat(folder.constData(), &status) == 0)
+            return status.st_dev;
+        if (errno != ENOENT || folder == "/")
+            return std::nullopt;
+        folder.truncate(std::max(folder.lastIndexOf('/'), qsizetype(1)));
+    }
+}
+
+// Makes the folders where missing, with those above them: 0, or the system's error.
+int makeFolders(std::initializer_list<QByteArray> folders) {
+    for (const QByteArray& folder : folders)
+        if (g_mkdir_with_parents(folder.constData(), 0700) != 0)
+            return errno;
+    return 0;
 }
 
 constexpr char kInfoSuffix[] = ".trashinfo";
@@ -83,36 +100,40 @@ QByteArray trashInfo(const QByteArray& localPath) {
     return "[Trash Info]\nPath=" + path + "\nDeletionDate=" + date + "\n";
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
+// 0 once every byte is written, or the system's error.
+int writeAll(int fd, const QByteArray& bytes) {
     qsizetype written = 0;
     while (written < bytes.size()) {
         const ssize_t n = write(fd, bytes.constData() + written, size_t(bytes.size() - written));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;
         written += n;
     }
-    return true;
+    return 0;
 }
 
-enum class Claim { Made, NameTaken, Failed };
-
-// Reserves the name with its information file: created only if no such file exists.
-Claim writeInfoFile(const QByteArray& infoPath, const QByteArray& info) {
+// Reserves the name with its information file, created only if no such file exists: 0 once
+// made, or the system's error (EEXIST: the name is taken).
+int claimName(const QByteArray& infoPath, const QByteArray& info) {
     const int fd = open(infoPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return errno == EEXIST ? Claim::NameTaken : Claim::Failed;
-    const bool written = writeAll(fd, info);
-    if (close(fd) != 0 || !written) {
-        unlink(infoPath.constData());
-        return Claim::Failed;
-    }
-    return Claim::Made;
+    if (fd < 0) return errno;
+    int error = writeAll(fd, info);
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) unlink(infoPath.constData());
+    return error;
 }
 
 }  // namespace
 
-bool moveToHomeTrash(const QByteArray& localPath) {
-    if (!localPath.startsWith('/')) return false;
-    const QByteArray trash = QByteArray(g_get_user_data_dir()) + "/Trash";
+HomeTrashMove moveToHomeTrash(const QByteArray& localPath) {
+    const QByteArray dataFolder(g_get_user_data_dir());
+    if (!localPath.startsWith('/') || !dataFolder.startsWith('/')) return {HomeTrashMove::Declined};
+    struct stat file;
+    if (lstat(localPath.constData(), &file) != 0) return {HomeTrashMove::Failed, errno};
+    const QByteArray trash = dataFolder + "/Trash";
+    // Files of other file systems go to their own trashes.
+    if (fileSystemOf(trash) != file.st_dev) return {HomeTrashMove::Declined};
     const QByteArray files = trash + "/files/";
     const QByteArray infos = trash + "/info/";
     const QByteArray fileName = localPath.mid(localPath.lastIndexOf('/') + 1);
@@ -122,27 +143,28 @@ bool moveToHomeTrash(const QByteArray& localPath) {
     for (int tryNumber = 1; tryNumber <= kMaxNameTries; ++tryNumber) {
         QByteArray name = nameInTrash(fileName, tryNumber, longest);
         QByteArray infoPath = infos + name + kInfoSuffix;
-        Claim claim = writeInfoFile(infoPath, info);
-        if (claim == Claim::Failed && !foldersMade) {
+        int error = claimName(infoPath, info);
+        if (error != 0 && error != EEXIST && !foldersMade) {
             // Most likely the trash is not there yet.
             foldersMade = true;
-            if (!ensureFolder(trash) || !ensureFolder(files) || !ensureFolder(infos)) return false;
+            if (const int folderError = makeFolders({files, infos})) return {HomeTrashMove::Failed, folderError};
             longest = longestNameIn(infos);
             name = nameInTrash(fileName, tryNumber, longest);
             infoPath = infos + name + kInfoSuffix;
-            claim = writeInfoFile(infoPath, info);
+            error = claimName(infoPath, info);
         }
-        if (claim == Claim::NameTaken) continue;
-        if (claim == Claim::Failed) return false;
-        // Never over a file already in the trash, even one without its information file. A
-        // file on another file system fails here (EXDEV): the caller's way takes it.
+        if (error == EEXIST) continue;
+        if (error != 0) return {HomeTrashMove::Failed, error};
+        // Never over a file already in the trash, even one without its information file.
         if (renameat2(AT_FDCWD, localPath.constData(), AT_FDCWD, (files + name).constData(), RENAME_NOREPLACE) == 0)
-            return true;
-        const bool nameTaken = errno == EEXIST;
+            return {HomeTrashMove::Moved};
+        error = errno;
         unlink(infoPath.constData());
-        if (!nameTaken) return false;
+        // Another mount of the trash's file system: no rename reaches the trash from there.
+        if (error == EXDEV) return {HomeTrashMove::Declined};
+        if (error != EEXIST) return {HomeTrashMove::Failed, error};
     }
-    return false;
+    return {HomeTrashMove::Declined};
 }
 
 }  // namespace platform

@@ -37,10 +37,17 @@ TrashResult moveToTrash(const QString& path) {
         return result;
     }
     const QByteArray bytes = localPath(path);
-    // The home trash takes most files with a single rename; GIO takes the rest (other file
-    // systems) and says why a move fails.
-    if (moveToHomeTrash(bytes)) {
+    // The home trash takes the files of its own file system with a single rename and tells
+    // itself why it cannot: GIO, asked for such a file, only fails again and tells less (on
+    // a full disk, that it does not trash on system internal mounts). GIO takes what the
+    // home trash declines, files of other file systems above all.
+    const HomeTrashMove home = moveToHomeTrash(bytes);
+    if (home.outcome == HomeTrashMove::Moved) {
         result.moved = true;
+        return result;
+    }
+    if (home.outcome == HomeTrashMove::Failed) {
+        result.reason = qt_error_string(home.error);
         return result;
     }
     GFile* file = g_file_new_for_path(bytes.constData());

@@ -1,13 +1,13 @@
 #pragma once
 // The desktop trash (freedesktop.org trash specification): the user's home trash for files
-// on its file system, GIO for the others.
+// on its file system, whose failures are the system's errors, and GIO for the others.
 #include <QString>
 
 namespace platform {
 
 struct TrashResult {
     bool moved = false;
-    QString reason;  // why the move failed, in the system's words; empty when moved
+    QString reason;  // why the move failed, in the system's words and the user's language; empty when moved
 };
 
 // Moves one file to the trash. Never deletes: where no trash can take the file, it

@@ -204,13 +204,17 @@ void FileListBox::deleteSelected() {
     selectionModel()->clear();
 }
 
+bool FileListBox::isReadOnly() const { return readOnly_; }
+
+void FileListBox::setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+
 QItemSelectionModel::SelectionFlags FileListBox::selectionCommand(const QModelIndex& index, const QEvent*) const {
     return index.isValid() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate;
 }
 
 void FileListBox::mousePressEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (event->button() != Qt::LeftButton || !index.isValid()) {
+    if (readOnly_ || event->button() != Qt::LeftButton || !index.isValid()) {
         event->accept();
         return;
     }
@@ -221,7 +225,20 @@ void FileListBox::mousePressEvent(QMouseEvent* event) {
         userSelected();
 }
 
+// A drag with the button held selects the names it passes over.
+void FileListBox::mouseMoveEvent(QMouseEvent* event) {
+    if (readOnly_) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
 void FileListBox::keyPressEvent(QKeyEvent* event) {
+    if (readOnly_) {
+        event->ignore();
+        return;
+    }
     // Without a selection the keyboard starts from the first item, not from an item
     // that focus made current without selecting it.
     if (itemIndex() < 0) {
@@ -229,6 +246,11 @@ void FileListBox::keyPressEvent(QKeyEvent* event) {
         selectionModel()->clearCurrentIndex();
     }
     QTableView::keyPressEvent(event);
+}
+
+void FileListBox::keyboardSearch(const QString& search) {
+    if (!readOnly_)
+        QTableView::keyboardSearch(search);
 }
 
 // Home and End go to the first and last names, as in a list (in a table, to the first and

@@ -50,6 +50,16 @@ public:
     // Deletes the selected item, raising no event; afterwards nothing is selected.
     void deleteSelected();
 
+    // Read-only, the list takes the focus from a click and keeps its pop-up menu, its
+    // shortcuts and its scroll bar, but the user's clicks and keys select nothing and move
+    // nothing; code still selects. Initially off.
+    bool isReadOnly() const;
+    void setReadOnly(bool readOnly);
+
+    // Selects the next name that begins with the typed text, as typed keys do; nothing
+    // while read-only, whether the text comes from keys or from an input method.
+    void keyboardSearch(const QString& search) override;
+
     // Raised at the end of each completed refill, and after onClick when the user
     // selects an item other than the one selected at the last change event.
     std::function<void()> onChange;
@@ -62,6 +72,7 @@ protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -78,6 +89,7 @@ private:
     QString mask_;
     int selectionAtLastChange_ = -1;
     bool selectingFromCode_ = false;
+    bool readOnly_ = false;
 };
 
 }  // namespace platform

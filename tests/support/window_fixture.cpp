@@ -42,3 +42,7 @@ void clickItem(platform::FileListBox* list, const QString& name) {
     ASSERT_GE(row, 0) << name.toStdString() << " is not listed";
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
 }
+
+void rightClick(QWidget* widget, QPoint at) {
+    QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {}, widget->mapTo(widget->window(), at));
+}

@@ -3,6 +3,7 @@
 #include "app/unit1.h"
 
 #include <QMap>
+#include <QPoint>
 #include <QString>
 #include <memory>
 
@@ -30,3 +31,6 @@ QStringList listItems(const class platform::FileListBox* list);
 
 // Clicks the row of a file list that holds this name; a name not listed fails the test.
 void clickItem(platform::FileListBox* list, const QString& name);
+
+// A right click as the window system delivers it, which asks for the context menu.
+void rightClick(QWidget* widget, QPoint at);
