@@ -61,6 +61,10 @@ TEST_F(IniFile, ReadingTable) {
         {"[S]\nk\nk=v\n", "k", "v"},
         {"k=v\n[S]\n", "k", std::nullopt},
         {"[T]\nk=v\n", "k", std::nullopt},
+        // A UTF-8 byte-order mark at the start is no part of the first line; elsewhere it is.
+        {"\xEF\xBB\xBF[S]\nk=v\n", "k", "v"},
+        {"\xEF\xBB\xBF[S]\r\nk=v", "k", "v"},
+        {"[S]\n\xEF\xBB\xBFk=v\n", "k", std::nullopt},
     };
     for (const Case& c : cases) {
         store(c.file);
@@ -82,6 +86,23 @@ TEST_F(IniFile, EveryValueReadsBackAsWritten) {
             ASSERT_TRUE(writeIniValue(path, "S", "k", value)) << text;
             EXPECT_EQ(readIniValue(path, "S", "k"), value) << '"' << text << "\" in \"" << content().constData() << '"';
         }
+    }
+}
+
+TEST_F(IniFile, ByteOrderMarkIsKeptByWrites) {
+    const struct {
+        const char* before;
+        const char* after;  // after k=2 in S, then m=4 in a new section T
+    } cases[] = {
+        {"\xEF\xBB\xBF[S]\r\nk=1\r\n", "\xEF\xBB\xBF[S]\r\nk=2\r\n\r\n[T]\r\nm=4\r\n"},
+        {"\xEF\xBB\xBF[T]\nm=1\n", "\xEF\xBB\xBF[T]\nm=4\n\n[S]\nk=2\n"},
+        {"\xEF\xBB\xBF", "\xEF\xBB\xBF[S]\nk=2\n\n[T]\nm=4\n"},
+    };
+    for (const auto& c : cases) {
+        store(c.before);
+        ASSERT_TRUE(writeIniValue(path, "S", "k", "2"));
+        ASSERT_TRUE(writeIniValue(path, "T", "m", "4"));
+        EXPECT_EQ(content(), c.after) << "before: " << QByteArray(c.before).toPercentEncoding(" []=\"").constData();
     }
 }
 

@@ -83,6 +83,18 @@ SettingsFile readSettingsFile() {
     return file;
 }
 
+// The settings file as an editor saves it, byte for byte.
+void writeSettingsFile(const QByteArray& bytes) {
+    QFile ini(GetIniPath());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(bytes);
+}
+
+QByteArray settingsFileBytes() {
+    QFile ini(GetIniPath());
+    return ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray("<missing>");
+}
+
 void writeSettings(const QMap<QString, QString>& settings) {
     for (auto it = settings.cbegin(); it != settings.cend(); ++it)
         IniWriteString(it.key().section('/', 0, 0), it.key().section('/', 1), it.value());
@@ -308,15 +320,12 @@ TEST_F(WindowSettings, HandEditedSettingsFilesOpenOnTheirFolderAndModeAndAreKept
         {"blanks around \"=\"", "[OPTIONS]\nDOSSIER = " + path + "\nMODE = 2\n"},
         {"quoted values", "[OPTIONS]\nDOSSIER=\"" + path + "\"\nMODE=\"2\"\n"},
         {"CR line ends", "[OPTIONS]\rDOSSIER=" + path + "\rMODE=2\r"},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF[OPTIONS]\nDOSSIER=" + path + "\nMODE=2\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         removeSettingsFile();
-        {
-            QFile ini(GetIniPath());
-            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-            ini.write(c.file);
-        }
+        writeSettingsFile(c.file);
         DialogScript script;
         auto window = startWindow();
 
@@ -330,10 +339,9 @@ TEST_F(WindowSettings, HandEditedSettingsFilesOpenOnTheirFolderAndModeAndAreKept
         EXPECT_TRUE(script.seen().empty());
         EXPECT_EQ(IniReadString("OPTIONS", "DOSSIER", ""), folder);
         EXPECT_EQ(IniReadInteger("OPTIONS", "MODE", -9), 2);
-        QFile ini(GetIniPath());
-        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-        const QByteArray saved = ini.readAll();
+        const QByteArray saved = settingsFileBytes();
         EXPECT_EQ(saved.count("[OPTIONS]"), 1) << saved.constData();
+        EXPECT_EQ(saved.startsWith("\xEF\xBB\xBF"), c.file.startsWith("\xEF\xBB\xBF")) << "the mark is kept";
         if (c.file.contains('\r')) {
             EXPECT_FALSE(saved.contains('\n')) << "a CR-only file keeps its line ends";
         }

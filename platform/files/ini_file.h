@@ -3,7 +3,8 @@
 // "[SECTION]" lines and "key=value" lines, UTF-8, section and key names matched with
 // ASCII case ignored; CR LF, LF and CR all end a line; blanks (spaces, tabs) around
 // names and values do not count, and a value in one pair of double quotes is read
-// without them. A line without "=" holds no value.
+// without them. A line without "=" holds no value. A UTF-8 byte-order mark at the start
+// (as Windows editors save the file) is no part of the first line, and a rewrite keeps it.
 #include <QString>
 #include <optional>
 
