@@ -1,6 +1,7 @@
 // The settings file format read as hand-edited INI files are written, and written so
 // that every value reads back as given.
 #include "platform/files/ini_file.h"
+#include "platform/text/local_path.h"
 #include "tests/support/temp_folder.h"
 
 #include <QFile>
@@ -86,6 +87,22 @@ TEST_F(IniFile, EveryValueReadsBackAsWritten) {
             ASSERT_TRUE(writeIniValue(path, "S", "k", value)) << text;
             EXPECT_EQ(readIniValue(path, "S", "k"), value) << '"' << text << "\" in \"" << content().constData() << '"';
         }
+    }
+}
+
+// A folder named on a Latin-1 or Windows system: its bytes are its name.
+TEST_F(IniFile, ValuesThatAreNotUtf8KeepTheirBytes) {
+    const QByteArray values[] = {"/home/u/R\xe9union", "caf\xc3\xa9 \xe9t\xe9", "\xc3", "\xff\xfe"};
+    for (const QByteArray& bytes : values) {
+        SCOPED_TRACE(bytes.toHex(' ').toStdString());
+        store("[S]\nk=" + bytes + "\n");
+        const auto value = readIniValue(path, "S", "k");
+        ASSERT_TRUE(value);
+        EXPECT_EQ(platform::localPath(*value), bytes);
+        EXPECT_FALSE(value->contains(QChar::ReplacementCharacter));
+        ASSERT_TRUE(writeIniValue(path, "S", "k", *value));
+        ASSERT_TRUE(writeIniValue(path, "S", "j", *value));
+        EXPECT_EQ(content(), "[S]\nk=" + bytes + "\nj=" + bytes + "\n");
     }
 }
 

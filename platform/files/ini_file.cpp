@@ -1,5 +1,7 @@
 #include "platform/files/ini_file.h"
 
+#include "platform/text/local_path.h"
+
 #include <QList>
 #include <QFile>
 #include <QFileInfo>
@@ -176,10 +178,10 @@ std::optional<QString> readIniValue(const QString& path, const QString& section,
     const auto ini = readText(path);
     if (!ini)
         return std::nullopt;
-    const KeyLocation found = locate(ini->lines, section.toUtf8(), key.toUtf8());
+    const KeyLocation found = locate(ini->lines, localPath(section), localPath(key));
     if (found.keyLine < 0)
         return std::nullopt;
-    return QString::fromUtf8(valueOf(ini->lines.at(found.keyLine)));
+    return fromLocalPath(valueOf(ini->lines.at(found.keyLine)));
 }
 
 bool writeIniValue(const QString& path, const QString& section, const QString& key, const QString& value) {
@@ -195,9 +197,9 @@ bool writeIniValue(const QString& path, const QString& section, const QString& k
     }
     Lines& lines = ini.lines;
     const QByteArray lineEnd = lineEndOf(lines);
-    const QByteArray sectionName = section.toUtf8();
-    const QByteArray keyName = key.toUtf8();
-    const QByteArray valueText = storedForm(value.toUtf8());
+    const QByteArray sectionName = localPath(section);
+    const QByteArray keyName = localPath(key);
+    const QByteArray valueText = storedForm(localPath(value));
 
     const KeyLocation found = locate(lines, sectionName, keyName);
     if (found.keyLine >= 0) {
