@@ -13,7 +13,9 @@
 #include "platform/widgets/sorted_list_box.h"
 #include "platform/widgets/status_panels.h"
 #include "platform/widgets/text_pane.h"
+#include "platform/text/local_path.h"
 #include "tests/support/active_window.h"
+#include "tests/support/byte_names.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/run_fixture.h"
@@ -610,6 +612,17 @@ TEST_F(WindowSettings, ExploreEntryOpensTheFolderOfTheFolderField) {
         QTest::qWait(0);
         EXPECT_TRUE(catcher.opened.isEmpty());
         EXPECT_TRUE(script.seen().empty());
+    }
+    catcher.opened.clear();
+    {
+        // A folder whose name is not UTF-8: the address carries its very bytes.
+        const TempFolder mail;
+        makeByteNamedFolder(mail, "R\xc3\xa9union");
+        OpenWindow window(makeByteNamedFolder(mail, "R\xe9union"));
+        window->Explorerdossier2->trigger();
+        ASSERT_EQ(catcher.opened.size(), 1);
+        EXPECT_EQ(catcher.opened[0].toString(QUrl::FullyEncoded),
+                  QUrl::fromLocalFile(mail.path()).toString(QUrl::FullyEncoded) + "/R%E9union");
     }
 }
 
