@@ -29,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -348,6 +349,62 @@ TEST_F(WindowSettings, HandEditedSettingsFilesOpenOnTheirFolderAndModeAndAreKept
             EXPECT_FALSE(saved.contains('\n')) << "a CR-only file keeps its line ends";
         }
     }
+}
+
+// A folder named on a Latin-1 system: the settings file holds its bytes, and the window
+// keeps them from its start to its close.
+TEST_F(WindowSettings, StoredFolderThatIsNotUtf8IsOpenedListedAndWrittenBackByteForByte) {
+    const TempFolder mail;
+    const QString folder = makeByteNamedFolder(mail, "R\xe9union");
+    writeByteNamed(mail, "R\xe9union/a.eml", "A");
+    writeByteNamed(mail, "R\xe9union/b.eml", "B");
+    const QByteArray stored = "DOSSIER=" + platform::localPath(folder) + "\n";
+    writeSettingsFile("[OPTIONS]\n" + stored + "MODE=2\n");
+    DialogScript script;
+    auto window = startWindow();
+
+    EXPECT_TRUE(script.seen().empty());
+    EXPECT_EQ(window->JvDirectoryEdit1->text(), folder);
+    EXPECT_EQ(window->JvDirectoryEdit1->lineEdit()->text(), mail.path() + "/Réunion");
+    EXPECT_EQ(window->JvFileListBox1->directory(), folder);
+    EXPECT_EQ(window->JvFileListBox1->items(), (QStringList{"a.eml", "b.eml"}));
+    EXPECT_EQ(window->Memo1->text(), "A");
+
+    ASSERT_TRUE(window->close());
+    const QByteArray saved = settingsFileBytes();
+    EXPECT_TRUE(saved.startsWith("[OPTIONS]\n" + stored)) << saved.toPercentEncoding("/[]=\n").constData();
+    EXPECT_FALSE(saved.contains("\xEF\xBF\xBD")) << "no byte was replaced";
+}
+
+// The UTF-8 folders that look like a Latin-1 one ("Réunion", and "R\uFFFDunion" that its
+// byte becomes when read as UTF-8 text) are other folders: a run never works there.
+TEST_F(WindowSettings, StoredFolderThatIsNotUtf8IsNotTakenForAFolderOfTheSameLook) {
+    const TempFolder mail;
+    const QString folder = makeByteNamedFolder(mail, "R\xe9union");
+    for (const char* name : {"reunion-1.eml", "reunion-2.eml"})
+        writeByteNamed(mail, "R\xe9union/" + QByteArray(name), "Même texte");
+    writeByteNamed(mail, "R\xe9union/reunion-3.eml", "Autre texte");
+    const QStringList lookalikes{"Réunion", "R\uFFFDunion"};
+    for (const QString& lookalike : lookalikes)
+        mail.writeFiles({{lookalike + "/reunion-1.eml", "Même texte"},
+                         {lookalike + "/reunion-2.eml", "Même texte"},
+                         {lookalike + "/reunion-4.eml", "Encore un autre"}});
+    writeSettingsFile("[OPTIONS]\nDOSSIER=" + platform::localPath(folder) + "\nAUTO=1\nMODE=2\n");
+    DialogScript script;
+    auto window = startWindow();
+    EXPECT_EQ(window->JvFileListBox1->items(), (QStringList{"reunion-1.eml", "reunion-2.eml", "reunion-3.eml"}));
+
+    ASSERT_TRUE(makeActive(*window));
+    ASSERT_TRUE(runWith(*window, script, {"OK"}));
+    ASSERT_EQ(script.seen().size(), 2u);
+    EXPECT_EQ(script.seen()[0].message, "Comparer 3 fichiers ?");
+    EXPECT_NE(existsAt(folder + "/reunion-1.eml"), existsAt(folder + "/reunion-2.eml")) << "one of the pair moved";
+    EXPECT_TRUE(existsAt(folder + "/reunion-3.eml"));
+    EXPECT_EQ(window->ListBox1->names().size(), 1);
+    for (const QString& lookalike : lookalikes)
+        EXPECT_EQ(QDir(mail.filePath(lookalike)).entryList(QDir::Files),
+                  (QStringList{"reunion-1.eml", "reunion-2.eml", "reunion-4.eml"}))
+            << lookalike.toStdString();
 }
 
 TEST_F(WindowSettings, BadStoredPlacementIsShownAndTheLaterSettingsAreNotRead) {
