@@ -7,6 +7,7 @@
 #include "krel/krel_win.h"
 #include "platform/widgets/action.h"
 #include "platform/app_error.h"
+#include "platform/text/local_file_url.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/bottom_split.h"
 #include "platform/widgets/directory_edit.h"
@@ -16,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
-#include <QUrl>
 
 namespace {
 const QString kOptions = QStringLiteral("OPTIONS");
@@ -66,7 +66,7 @@ void TForm1::FormClose(bool& closeAccepted) {
 }
 
 void TForm1::Explorerdossier2Click() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(JvDirectoryEdit1->directory()));
+    QDesktopServices::openUrl(platform::localFileUrl(JvDirectoryEdit1->directory()));
 }
 
 void TForm1::OuvrirlacorbeilleClick() { OpenRecycleBin(); }

@@ -3,6 +3,7 @@
 #include "platform/app_error.h"
 #include "platform/widgets/form_geometry.h"
 #include "platform/files/ini_file.h"
+#include "platform/text/local_path.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -93,8 +94,9 @@ QString withoutTrailingBlanks(QString text) {
 
 int32_t placementPiece(const QString& piece) {
     const auto value = parseInteger(piece, false);
+    // A byte that is not UTF-8 is shown as the user reads it in the file.
     if (!value)
-        throw platform::EConvertError("''" + piece + "'' n'est pas une valeur entière valide");
+        throw platform::EConvertError("''" + platform::displayPath(piece) + "'' n'est pas une valeur entière valide");
     return *value;
 }
 

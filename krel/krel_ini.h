@@ -18,7 +18,8 @@ QString GetIniPath();
 // An empty path means GetIniPath(). A write that fails raises
 // platform::EIniFileException "Impossible d'écrire dans <path>", as does a value holding
 // a line break. A read gives the default, its trailing blanks removed, when nothing is
-// stored.
+// stored. Values are held as file names are (local_path.h): a folder whose name is not
+// UTF-8 reads back with its own bytes.
 void IniWriteString(const QString& section, const QString& key, const QString& value,
                     const QString& path = QString());
 QString IniReadString(const QString& section, const QString& key, const QString& defaultValue,

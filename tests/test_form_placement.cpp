@@ -2,6 +2,7 @@
 #include "platform/app_error.h"
 #include "platform/widgets/form_geometry.h"
 #include "platform/files/ini_file.h"
+#include "platform/text/local_path.h"
 #include "tests/support/temp_folder.h"
 
 #include <QFileInfo>
@@ -131,10 +132,12 @@ TEST_F(FormPlacement, BadPieceRaisesAfterTheEarlierAssignments) {
         // Pieces are decimal only: the system never writes another notation.
         {"$10:20:300:200", "''$10'' n'est pas une valeur entière valide", {50, 60, 500, 400}},
         {"10 :20:300:200", "''10 '' n'est pas une valeur entière valide", {50, 60, 500, 400}},
+        // Latin-1 bytes read as the user reads them (Windows-1252 under the tests' French locale).
+        {"10:\xe9t\xe9:300:200", "''été'' n'est pas une valeur entière valide", {10, 60, 500, 400}},
     };
     for (const Case& c : cases) {
         auto form = makeForm(false);
-        storePlacement(c.stored);
+        storePlacement(fromLocalPath(c.stored));
         try {
             LoadFormPlacement(form.get(), path);
             ADD_FAILURE() << "no error for " << c.stored;

@@ -1,6 +1,7 @@
 // The settings file format read as hand-edited INI files are written, and written so
 // that every value reads back as given.
 #include "platform/files/ini_file.h"
+#include "platform/text/local_path.h"
 #include "tests/support/temp_folder.h"
 
 #include <QFile>
@@ -61,6 +62,10 @@ TEST_F(IniFile, ReadingTable) {
         {"[S]\nk\nk=v\n", "k", "v"},
         {"k=v\n[S]\n", "k", std::nullopt},
         {"[T]\nk=v\n", "k", std::nullopt},
+        // A UTF-8 byte-order mark at the start is no part of the first line; elsewhere it is.
+        {"\xEF\xBB\xBF[S]\nk=v\n", "k", "v"},
+        {"\xEF\xBB\xBF[S]\r\nk=v", "k", "v"},
+        {"[S]\n\xEF\xBB\xBFk=v\n", "k", std::nullopt},
     };
     for (const Case& c : cases) {
         store(c.file);
@@ -82,6 +87,39 @@ TEST_F(IniFile, EveryValueReadsBackAsWritten) {
             ASSERT_TRUE(writeIniValue(path, "S", "k", value)) << text;
             EXPECT_EQ(readIniValue(path, "S", "k"), value) << '"' << text << "\" in \"" << content().constData() << '"';
         }
+    }
+}
+
+// A folder named on a Latin-1 or Windows system: its bytes are its name.
+TEST_F(IniFile, ValuesThatAreNotUtf8KeepTheirBytes) {
+    const QByteArray values[] = {"/home/u/R\xe9union", "caf\xc3\xa9 \xe9t\xe9", "\xc3", "\xff\xfe"};
+    for (const QByteArray& bytes : values) {
+        SCOPED_TRACE(bytes.toHex(' ').toStdString());
+        store("[S]\nk=" + bytes + "\n");
+        const auto value = readIniValue(path, "S", "k");
+        ASSERT_TRUE(value);
+        EXPECT_EQ(platform::localPath(*value), bytes);
+        EXPECT_FALSE(value->contains(QChar::ReplacementCharacter));
+        ASSERT_TRUE(writeIniValue(path, "S", "k", *value));
+        ASSERT_TRUE(writeIniValue(path, "S", "j", *value));
+        EXPECT_EQ(content(), "[S]\nk=" + bytes + "\nj=" + bytes + "\n");
+    }
+}
+
+TEST_F(IniFile, ByteOrderMarkIsKeptByWrites) {
+    const struct {
+        const char* before;
+        const char* after;  // after k=2 in S, then m=4 in a new section T
+    } cases[] = {
+        {"\xEF\xBB\xBF[S]\r\nk=1\r\n", "\xEF\xBB\xBF[S]\r\nk=2\r\n\r\n[T]\r\nm=4\r\n"},
+        {"\xEF\xBB\xBF[T]\nm=1\n", "\xEF\xBB\xBF[T]\nm=4\n\n[S]\nk=2\n"},
+        {"\xEF\xBB\xBF", "\xEF\xBB\xBF[S]\nk=2\n\n[T]\nm=4\n"},
+    };
+    for (const auto& c : cases) {
+        store(c.before);
+        ASSERT_TRUE(writeIniValue(path, "S", "k", "2"));
+        ASSERT_TRUE(writeIniValue(path, "T", "m", "4"));
+        EXPECT_EQ(content(), c.after) << "before: " << QByteArray(c.before).toPercentEncoding(" []=\"").constData();
     }
 }
 

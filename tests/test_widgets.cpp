@@ -8,7 +8,9 @@
 #include "platform/widgets/radio_group.h"
 #include "platform/widgets/status_panels.h"
 #include "platform/widgets/text_pane.h"
+#include "platform/text/local_path.h"
 #include "tests/support/active_window.h"
+#include "tests/support/byte_names.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/temp_folder.h"
 
@@ -49,6 +51,16 @@ struct Handler {
 void showAndActivate(QWidget* widget) {
     widget->show();
     ASSERT_TRUE(makeActive(*widget));
+}
+
+// An answer to the folder browser: notes the folder it opened at, then cancels.
+std::function<void(QWidget*)> noteStartAndCancel(QStringList& startedAt) {
+    return [&startedAt](QWidget* dialog) {
+        auto* browser = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(browser, nullptr);
+        startedAt << browser->directory().absolutePath();
+        browser->reject();
+    };
 }
 
 }  // namespace
@@ -271,12 +283,7 @@ TEST(DirectoryEdit, BrowseStartsAtTheFieldAndTakesTheChoice) {
     showAndActivate(&field);
 
     QStringList startedAt;
-    auto cancel = [&](QWidget* dialog) {
-        auto* browser = qobject_cast<QFileDialog*>(dialog);
-        ASSERT_NE(browser, nullptr);
-        startedAt << browser->directory().absolutePath();
-        browser->reject();
-    };
+    const auto cancel = noteStartAndCancel(startedAt);
     auto choose = [&](QWidget* dialog) {
         auto* browser = qobject_cast<QFileDialog*>(dialog);
         ASSERT_NE(browser, nullptr);
@@ -302,6 +309,49 @@ TEST(DirectoryEdit, BrowseStartsAtTheFieldAndTakesTheChoice) {
     ASSERT_TRUE(script.waitUntilFinished());
     EXPECT_EQ(startedAt, (QStringList{QStringLiteral("/"), temp.path(), chosen}));
     EXPECT_EQ(script.seen()[0].title, QStringLiteral("Sélectionner un dossier"));
+}
+
+// A folder named in Latin-1 and the UTF-8 folders that look like it: "Réunion", and the
+// name that the Latin-1 byte becomes when read as UTF-8 text ("R\uFFFDunion").
+class DirectoryEditNotUtf8 : public ::testing::Test {
+protected:
+    TempFolder temp;
+    const QString latin1 = makeByteNamedFolder(temp, "R\xe9union");
+    const QString utf8 = makeByteNamedFolder(temp, "R\xc3\xa9union");
+    const QString replaced = makeByteNamedFolder(temp, "R\xef\xbf\xbdunion");
+};
+
+TEST_F(DirectoryEditNotUtf8, HoldsTheFolderByItsBytesAndShowsItAsTheUserReadsIt) {
+    DirectoryEdit field;
+    Handler handler;
+    field.onChange = handler.fn();
+    field.setText(latin1);
+    EXPECT_EQ(localPath(field.text()), localPath(temp.path()) + "/R\xe9union");
+    EXPECT_EQ(field.directory(), field.text());
+    EXPECT_EQ(field.lineEdit()->text(), temp.path() + QStringLiteral("/Réunion"));
+
+    field.setText(utf8);
+    EXPECT_EQ(handler.calls, 2);
+    EXPECT_EQ(localPath(field.text()), localPath(temp.path()) + "/R\xc3\xa9union");
+    EXPECT_EQ(field.lineEdit()->text(), temp.path() + QStringLiteral("/Réunion"));
+}
+
+// Qt's dialog could only be given a folder of the same look: it starts at the nearest
+// folder above.
+TEST_F(DirectoryEditNotUtf8, BrowseStartsAboveTheNameThatIsNotUtf8) {
+    DirectoryEdit field;
+    showAndActivate(&field);
+    QStringList startedAt;
+    const auto cancel = noteStartAndCancel(startedAt);
+    DialogScript script;
+    script.then(cancel).then(cancel);
+    for (const QString& folder : {latin1, latin1 + QStringLiteral("/courrier")}) {
+        field.setText(folder);
+        QTest::mouseClick(field.browseButton(), Qt::LeftButton);
+    }
+    ASSERT_TRUE(script.waitUntilFinished());
+    EXPECT_EQ(startedAt, (QStringList{temp.path(), temp.path()}));
+    EXPECT_EQ(field.text(), latin1 + QStringLiteral("/courrier"));
 }
 
 // ---- Gauge

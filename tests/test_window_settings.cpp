@@ -13,7 +13,9 @@
 #include "platform/widgets/sorted_list_box.h"
 #include "platform/widgets/status_panels.h"
 #include "platform/widgets/text_pane.h"
+#include "platform/text/local_path.h"
 #include "tests/support/active_window.h"
+#include "tests/support/byte_names.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/run_fixture.h"
@@ -27,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -81,6 +84,18 @@ SettingsFile readSettingsFile() {
         file.values.insert(section + QLatin1Char('/') + line.left(equals), line.mid(equals + 1));
     }
     return file;
+}
+
+// The settings file as an editor saves it, byte for byte.
+void writeSettingsFile(const QByteArray& bytes) {
+    QFile ini(GetIniPath());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(bytes);
+}
+
+QByteArray settingsFileBytes() {
+    QFile ini(GetIniPath());
+    return ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray("<missing>");
 }
 
 void writeSettings(const QMap<QString, QString>& settings) {
@@ -308,15 +323,12 @@ TEST_F(WindowSettings, HandEditedSettingsFilesOpenOnTheirFolderAndModeAndAreKept
         {"blanks around \"=\"", "[OPTIONS]\nDOSSIER = " + path + "\nMODE = 2\n"},
         {"quoted values", "[OPTIONS]\nDOSSIER=\"" + path + "\"\nMODE=\"2\"\n"},
         {"CR line ends", "[OPTIONS]\rDOSSIER=" + path + "\rMODE=2\r"},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF[OPTIONS]\nDOSSIER=" + path + "\nMODE=2\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         removeSettingsFile();
-        {
-            QFile ini(GetIniPath());
-            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-            ini.write(c.file);
-        }
+        writeSettingsFile(c.file);
         DialogScript script;
         auto window = startWindow();
 
@@ -330,14 +342,69 @@ TEST_F(WindowSettings, HandEditedSettingsFilesOpenOnTheirFolderAndModeAndAreKept
         EXPECT_TRUE(script.seen().empty());
         EXPECT_EQ(IniReadString("OPTIONS", "DOSSIER", ""), folder);
         EXPECT_EQ(IniReadInteger("OPTIONS", "MODE", -9), 2);
-        QFile ini(GetIniPath());
-        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-        const QByteArray saved = ini.readAll();
+        const QByteArray saved = settingsFileBytes();
         EXPECT_EQ(saved.count("[OPTIONS]"), 1) << saved.constData();
+        EXPECT_EQ(saved.startsWith("\xEF\xBB\xBF"), c.file.startsWith("\xEF\xBB\xBF")) << "the mark is kept";
         if (c.file.contains('\r')) {
             EXPECT_FALSE(saved.contains('\n')) << "a CR-only file keeps its line ends";
         }
     }
+}
+
+// A folder named on a Latin-1 system: the settings file holds its bytes, and the window
+// keeps them from its start to its close.
+TEST_F(WindowSettings, StoredFolderThatIsNotUtf8IsOpenedListedAndWrittenBackByteForByte) {
+    const TempFolder mail;
+    const QString folder = makeByteNamedFolder(mail, "R\xe9union");
+    writeByteNamed(mail, "R\xe9union/a.eml", "A");
+    writeByteNamed(mail, "R\xe9union/b.eml", "B");
+    const QByteArray stored = "DOSSIER=" + platform::localPath(folder) + "\n";
+    writeSettingsFile("[OPTIONS]\n" + stored + "MODE=2\n");
+    DialogScript script;
+    auto window = startWindow();
+
+    EXPECT_TRUE(script.seen().empty());
+    EXPECT_EQ(window->JvDirectoryEdit1->text(), folder);
+    EXPECT_EQ(window->JvDirectoryEdit1->lineEdit()->text(), mail.path() + "/Réunion");
+    EXPECT_EQ(window->JvFileListBox1->directory(), folder);
+    EXPECT_EQ(window->JvFileListBox1->items(), (QStringList{"a.eml", "b.eml"}));
+    EXPECT_EQ(window->Memo1->text(), "A");
+
+    ASSERT_TRUE(window->close());
+    const QByteArray saved = settingsFileBytes();
+    EXPECT_TRUE(saved.startsWith("[OPTIONS]\n" + stored)) << saved.toPercentEncoding("/[]=\n").constData();
+    EXPECT_FALSE(saved.contains("\xEF\xBF\xBD")) << "no byte was replaced";
+}
+
+// The UTF-8 folders that look like a Latin-1 one ("Réunion", and "R\uFFFDunion" that its
+// byte becomes when read as UTF-8 text) are other folders: a run never works there.
+TEST_F(WindowSettings, StoredFolderThatIsNotUtf8IsNotTakenForAFolderOfTheSameLook) {
+    const TempFolder mail;
+    const QString folder = makeByteNamedFolder(mail, "R\xe9union");
+    for (const char* name : {"reunion-1.eml", "reunion-2.eml"})
+        writeByteNamed(mail, "R\xe9union/" + QByteArray(name), "Même texte");
+    writeByteNamed(mail, "R\xe9union/reunion-3.eml", "Autre texte");
+    const QStringList lookalikes{"Réunion", "R\uFFFDunion"};
+    for (const QString& lookalike : lookalikes)
+        mail.writeFiles({{lookalike + "/reunion-1.eml", "Même texte"},
+                         {lookalike + "/reunion-2.eml", "Même texte"},
+                         {lookalike + "/reunion-4.eml", "Encore un autre"}});
+    writeSettingsFile("[OPTIONS]\nDOSSIER=" + platform::localPath(folder) + "\nAUTO=1\nMODE=2\n");
+    DialogScript script;
+    auto window = startWindow();
+    EXPECT_EQ(window->JvFileListBox1->items(), (QStringList{"reunion-1.eml", "reunion-2.eml", "reunion-3.eml"}));
+
+    ASSERT_TRUE(makeActive(*window));
+    ASSERT_TRUE(runWith(*window, script, {"OK"}));
+    ASSERT_EQ(script.seen().size(), 2u);
+    EXPECT_EQ(script.seen()[0].message, "Comparer 3 fichiers ?");
+    EXPECT_NE(existsAt(folder + "/reunion-1.eml"), existsAt(folder + "/reunion-2.eml")) << "one of the pair moved";
+    EXPECT_TRUE(existsAt(folder + "/reunion-3.eml"));
+    EXPECT_EQ(window->ListBox1->names().size(), 1);
+    for (const QString& lookalike : lookalikes)
+        EXPECT_EQ(QDir(mail.filePath(lookalike)).entryList(QDir::Files),
+                  (QStringList{"reunion-1.eml", "reunion-2.eml", "reunion-4.eml"}))
+            << lookalike.toStdString();
 }
 
 TEST_F(WindowSettings, BadStoredPlacementIsShownAndTheLaterSettingsAreNotRead) {
@@ -602,6 +669,17 @@ TEST_F(WindowSettings, ExploreEntryOpensTheFolderOfTheFolderField) {
         QTest::qWait(0);
         EXPECT_TRUE(catcher.opened.isEmpty());
         EXPECT_TRUE(script.seen().empty());
+    }
+    catcher.opened.clear();
+    {
+        // A folder whose name is not UTF-8: the address carries its very bytes.
+        const TempFolder mail;
+        makeByteNamedFolder(mail, "R\xc3\xa9union");
+        OpenWindow window(makeByteNamedFolder(mail, "R\xe9union"));
+        window->Explorerdossier2->trigger();
+        ASSERT_EQ(catcher.opened.size(), 1);
+        EXPECT_EQ(catcher.opened[0].toString(QUrl::FullyEncoded),
+                  QUrl::fromLocalFile(mail.path()).toString(QUrl::FullyEncoded) + "/R%E9union");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/files/ini_file.h"
 
+#include "platform/text/local_path.h"
+
 #include <QList>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,14 @@ struct Line {
     QByteArray end;
 };
 using Lines = QList<Line>;
+
+// The file's lines, and whether a UTF-8 byte-order mark stands in front of the first.
+struct IniText {
+    bool byteOrderMark = false;
+    Lines lines;
+};
+
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -126,20 +136,24 @@ QByteArray lineEndOf(const Lines& lines) {
     return lines.isEmpty() || lines.first().end.isEmpty() ? QByteArray("\n") : lines.first().end;
 }
 
-std::optional<Lines> readLines(const QString& path) {
+std::optional<IniText> readText(const QString& path) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray content = file.readAll();
+    QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    return splitLines(content);
+    const bool byteOrderMark = content.startsWith(kByteOrderMark);
+    if (byteOrderMark)
+        content.remove(0, kByteOrderMark.size());
+    return IniText{byteOrderMark, splitLines(content)};
 }
 
-bool writeLines(const QString& path, const Lines& lines) {
+bool writeText(const QString& path, const IniText& ini) {
     // Every line ends with a line end, a last line that had none too.
+    const Lines& lines = ini.lines;
     const QByteArray lineEnd = lineEndOf(lines);
-    QByteArray content;
+    QByteArray content = ini.byteOrderMark ? kByteOrderMark.toByteArray() : QByteArray();
     for (const Line& line : lines)
         content += line.text + (line.end.isEmpty() ? lineEnd : line.end);
     // QSaveFile writes a temporary file beside the target and renames it over the
@@ -161,30 +175,31 @@ bool mayWrite(const QString& path) {
 }  // namespace
 
 std::optional<QString> readIniValue(const QString& path, const QString& section, const QString& key) {
-    const auto lines = readLines(path);
-    if (!lines)
+    const auto ini = readText(path);
+    if (!ini)
         return std::nullopt;
-    const KeyLocation found = locate(*lines, section.toUtf8(), key.toUtf8());
+    const KeyLocation found = locate(ini->lines, localPath(section), localPath(key));
     if (found.keyLine < 0)
         return std::nullopt;
-    return QString::fromUtf8(valueOf(lines->at(found.keyLine)));
+    return fromLocalPath(valueOf(ini->lines.at(found.keyLine)));
 }
 
 bool writeIniValue(const QString& path, const QString& section, const QString& key, const QString& value) {
     if (value.contains(u'\r') || value.contains(u'\n') || !mayWrite(path))
         return false;
-    Lines lines;
+    IniText ini;
     if (QFileInfo::exists(path)) {
         // A file that exists but cannot be read must not be replaced by our one key.
-        auto existing = readLines(path);
+        auto existing = readText(path);
         if (!existing)
             return false;
-        lines = std::move(*existing);
+        ini = std::move(*existing);
     }
+    Lines& lines = ini.lines;
     const QByteArray lineEnd = lineEndOf(lines);
-    const QByteArray sectionName = section.toUtf8();
-    const QByteArray keyName = key.toUtf8();
-    const QByteArray valueText = storedForm(value.toUtf8());
+    const QByteArray sectionName = localPath(section);
+    const QByteArray keyName = localPath(key);
+    const QByteArray valueText = storedForm(localPath(value));
 
     const KeyLocation found = locate(lines, sectionName, keyName);
     if (found.keyLine >= 0) {
@@ -199,7 +214,7 @@ bool writeIniValue(const QString& path, const QString& section, const QString& k
         lines.append({'[' + sectionName + ']', lineEnd});
         lines.append({keyName + '=' + valueText, lineEnd});
     }
-    return writeLines(path, lines);
+    return writeText(path, ini);
 }
 
 }  // namespace platform

@@ -3,7 +3,11 @@
 // "[SECTION]" lines and "key=value" lines, UTF-8, section and key names matched with
 // ASCII case ignored; CR LF, LF and CR all end a line; blanks (spaces, tabs) around
 // names and values do not count, and a value in one pair of double quotes is read
-// without them. A line without "=" holds no value.
+// without them. A line without "=" holds no value. A UTF-8 byte-order mark at the start
+// (as Windows editors save the file) is no part of the first line, and a rewrite keeps it.
+//
+// Names and values are bytes, held as local_path.h holds file names: a folder whose name
+// is not UTF-8 reads back as its own bytes and is written back byte for byte.
 #include <QString>
 #include <optional>
 

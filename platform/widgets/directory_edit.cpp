@@ -1,5 +1,6 @@
 #include "platform/widgets/directory_edit.h"
 
+#include "platform/text/local_path.h"
 #include "platform/widgets/application.h"
 
 #include <QDir>
@@ -35,6 +36,17 @@ QString folderOfDropped(const QMimeData* data) {
 
 bool isExistingFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
+// Qt's dialog names folders by text, which cannot carry a byte that is not UTF-8: given
+// such a folder it could open another of the same look. It starts at the nearest folder
+// above that it can name.
+QString folderNameableByQt(QString folder) {
+    while (!isUtf8Path(folder)) {
+        const qsizetype slash = folder.lastIndexOf(u'/');
+        folder.truncate(slash > 0 ? slash : slash + 1);  // keeps the root "/", drops a lone name
+    }
+    return folder;
+}
+
 }  // namespace
 
 DirectoryEdit::DirectoryEdit(QWidget* parent)
@@ -56,27 +68,30 @@ DirectoryEdit::DirectoryEdit(QWidget* parent)
     layout->addWidget(button_);
 }
 
-QString DirectoryEdit::text() const { return edit_->text(); }
+void DirectoryEdit::store(const QString& folder) {
+    folder_ = folder;
+    edit_->setText(displayPath(folder));
+}
 
 void DirectoryEdit::setText(const QString& text) {
-    if (text == edit_->text())
+    if (text == folder_)
         return;
-    edit_->setText(text);
+    store(text);
     if (onChange)
         onChange();
 }
 
 void DirectoryEdit::userChose(const QString& folder) {
     const QString cleaned = QDir::cleanPath(folder);
-    if (cleaned.isEmpty() || cleaned == edit_->text())
+    if (cleaned.isEmpty() || cleaned == folder_)
         return;
-    edit_->setText(cleaned);
+    store(cleaned);
     if (onChange)
         runGuarded(onChange);
 }
 
 void DirectoryEdit::browse() {
-    QString start = text();
+    QString start = folderNameableByQt(folder_);
     if (start.isEmpty())
         start = isExistingFolder(lastBrowsed_) ? lastBrowsed_ : QStringLiteral("/");
     const QString chosen = QFileDialog::getExistingDirectory(

@@ -8,6 +8,13 @@
 
 QString heldName(const QByteArray& bytes) { return platform::fromLocalPath(bytes); }
 
+QString makeByteNamedFolder(const TempFolder& folder, const QByteArray& name) {
+    const QString path = folder.path() + '/' + heldName(name);
+    if (::mkdir(platform::localPath(path).constData(), 0755) != 0)
+        qFatal("cannot make %s", name.constData());
+    return path;
+}
+
 QString writeByteNamed(const TempFolder& folder, const QByteArray& name, const QByteArray& contents) {
     const QString path = folder.path() + '/' + heldName(name);
     const int fd = ::open(platform::localPath(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

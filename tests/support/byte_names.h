@@ -8,6 +8,9 @@
 // The name held as the program holds it (platform::fromLocalPath).
 QString heldName(const QByteArray& bytes);
 
+// Makes the folder of that byte name in folder; returns its path as held.
+QString makeByteNamedFolder(const TempFolder& folder, const QByteArray& name);
+
 // Writes contents to the file of that byte name in folder; returns its path as held.
 QString writeByteNamed(const TempFolder& folder, const QByteArray& name, const QByteArray& contents);
 
