@@ -52,6 +52,9 @@ QString withCrLfBreaks(QString text) {
 }
 
 TEST(AnsiCodePage, OfTheLocale) {
+    // LC_ALL alone, or no locale at all when it is empty.
+    ScopedEnvironment noType("LC_CTYPE", nullptr);
+    ScopedEnvironment noLanguage("LANG", nullptr);
     const std::pair<const char*, int> cases[] = {
         {"fr_FR.UTF-8", 1252}, {"C", 1252},         {"PL_pl", 1250},       {"ru-RU", 1251},
         {"sr_RS.UTF-8", 1251}, {"sr_RS@latin", 1250}, {"sr-Latn-RS", 1250}, {"zh_CN.GB18030", 936},
