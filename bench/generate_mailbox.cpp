@@ -2,7 +2,11 @@
 // under names like saved mail, about a fifth of them duplicates of another file (exact
 // copies, other letter case, other line breaks, a UTF-8 byte-order mark added).
 //
-//   generate_mailbox <folder> <file count> [seed]
+//   generate_mailbox <folder> <file count> [seed] [--windows-1252]
+//
+// With --windows-1252, every message without byte-order mark is written in Windows-1252,
+// as mail saved on Windows, and those with a mark stay UTF-8: the same texts as without
+// the option, in other bytes (the headers still name UTF-8, so that only the bytes differ).
 //
 // The same count and seed give byte-identical folders: everything comes from our own
 // xoshiro256** generator, never from std:: distributions whose output varies by library.
@@ -18,6 +22,8 @@
 #include <unordered_set>
 #include <utility>
 #include <vector>
+
+#include <unicode/ucnv.h>
 
 namespace {
 
@@ -816,6 +822,7 @@ struct Options {
     std::filesystem::path folder;
     size_t count = 0;
     uint64_t seed = 1;
+    bool windows1252 = false;
 };
 
 bool parseNumber(std::string_view text, uint64_t& value)
@@ -826,6 +833,10 @@ bool parseNumber(std::string_view text, uint64_t& value)
 
 bool parseOptions(int argc, char** argv, Options& options)
 {
+    if (argc > 3 && std::string_view(argv[argc - 1]) == "--windows-1252") {
+        options.windows1252 = true;
+        --argc;
+    }
     if (argc < 3 || argc > 4)
         return false;
     options.folder = argv[1];
@@ -834,6 +845,25 @@ bool parseOptions(int argc, char** argv, Options& options)
         return false;
     options.count = static_cast<size_t>(count);
     return argc < 4 || parseNumber(argv[3], options.seed);
+}
+
+// UTF-8 text in Windows-1252, through ICU's converter; false when a character has no byte
+// there, rather than a substitute that would change the text.
+bool toWindows1252(std::string& text)
+{
+    UErrorCode error = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open("windows-1252", &error);
+    ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &error);
+    // Never more bytes than in UTF-8.
+    std::string converted(text.size(), '\0');
+    const int32_t length = ucnv_fromAlgorithmic(converter, UCNV_UTF8, converted.data(), static_cast<int32_t>(converted.size()),
+                                                text.data(), static_cast<int32_t>(text.size()), &error);
+    ucnv_close(converter);
+    if (U_FAILURE(error))
+        return false;
+    converted.resize(static_cast<size_t>(length));
+    text = std::move(converted);
+    return true;
 }
 
 bool prepareFolder(const std::filesystem::path& folder)
@@ -874,7 +904,7 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: generate_mailbox <folder> <file count> [seed]\n");
+        std::fprintf(stderr, "usage: generate_mailbox <folder> <file count> [seed] [--windows-1252]\n");
         return 2;
     }
     if (!prepareFolder(options.folder))
@@ -911,6 +941,10 @@ int main(int argc, char** argv)
             name = names.claim(nameStem(message.subject), randomExtension(plan));
             content = std::move(message.content);
             originals.push_back({index, name});
+        }
+        if (options.windows1252 && !content.starts_with("\xEF\xBB\xBF") && !toWindows1252(content)) {
+            std::fprintf(stderr, "generate_mailbox: %s has a character that Windows-1252 lacks\n", name.c_str());
+            return 1;
         }
         if (!writeFile(options.folder / name, content))
             return 1;

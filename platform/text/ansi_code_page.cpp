@@ -3,10 +3,13 @@
 #include "platform/text/utf8_sequence.h"
 #include "platform/user_locale.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+#include <iterator>
 #include <new>
+#include <numeric>
+#include <optional>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
@@ -50,50 +53,77 @@ void keepUnmappedBytes(const void*, UConverterToUnicodeArgs* args, const char* c
 
 // The code page of a locale value as the environment gives it ("sr_RS.UTF-8@latin").
 int ansiCodePageOfLocale(const QString& localeValue) {
-    // language[_COUNTRY][.codeset][@modifier]
+    // language[_COUNTRY][.codeset][@modifier], "-" as good as "_"
     const QString modifier = localeValue.section('@', 1);
-    const QString name = localeValue.section('@', 0, 0).section('.', 0, 0);
-    const QString language = name.section(QRegularExpression("[_-]"), 0, 0).toLower();
-    const QString country = name.section(QRegularExpression("[_-]"), 1, 1);
-    return codePageOfLanguage(language, country, modifier);
+    const QString name = localeValue.section('@', 0, 0).section('.', 0, 0).replace('-', '_');
+    return codePageOfLanguage(name.section('_', 0, 0).toLower(), name.section('_', 1, 1), modifier);
 }
 
-// ICU's name of the converter for the code page ("windows-1252").
-const char* ansiConverterName(int codePage) {
-    switch (codePage) {
-    case 874: return "windows-874";
-    case 932: return "windows-932";
-    case 936: return "windows-936";
-    case 949: return "windows-949";
-    case 950: return "windows-950";
-    case 1250: return "windows-1250";
-    case 1251: return "windows-1251";
-    case 1253: return "windows-1253";
-    case 1254: return "windows-1254";
-    case 1255: return "windows-1255";
-    case 1256: return "windows-1256";
-    case 1257: return "windows-1257";
-    case 1258: return "windows-1258";
-    default: return "windows-1252";
-    }
+struct CodePage {
+    int number;
+    const char* converterName;  // ICU's
+};
+
+constexpr CodePage kCodePages[] = {
+    {874, "windows-874"},   {932, "windows-932"},   {936, "windows-936"},   {949, "windows-949"},
+    {950, "windows-950"},   {1250, "windows-1250"}, {1251, "windows-1251"}, {1252, "windows-1252"},
+    {1253, "windows-1253"}, {1254, "windows-1254"}, {1255, "windows-1255"}, {1256, "windows-1256"},
+    {1257, "windows-1257"}, {1258, "windows-1258"},
+};
+
+// The code page of that number; Windows-1252 for a number that names none.
+const CodePage& codePageNumbered(int number) {
+    const auto* page = std::find_if(std::begin(kCodePages), std::end(kCodePages),
+                                    [number](const CodePage& page) { return page.number == number; });
+    return page != std::end(kCodePages) ? *page : codePageNumbered(1252);
+}
+
+using Converter = std::unique_ptr<UConverter, void (*)(UConverter*)>;
+
+// ICU's converter for the code page, each unmapped byte kept as a character of its own.
+Converter openConverter(int codePage) {
+    UErrorCode error = U_ZERO_ERROR;
+    Converter converter(ucnv_open(codePageNumbered(codePage).converterName, &error), ucnv_close);
+    if (U_SUCCESS(error))
+        ucnv_setToUCallBack(converter.get(), keepUnmappedBytes, nullptr, nullptr, nullptr, &error);
+    if (U_FAILURE(error))
+        throw std::bad_alloc();  // the code pages are part of ICU's own data
+    return converter;
+}
+
+// The 256 bytes through the converter, when each is one character of its own.
+std::optional<ByteCharacters> byteCharactersOf(int codePage) {
+    const Converter converter = openConverter(codePage);
+    if (ucnv_getMaxCharSize(converter.get()) != 1) return std::nullopt;
+    std::array<char, 256> everyByte;
+    std::iota(everyByte.begin(), everyByte.end(), char(0));
+    ByteCharacters characters;
+    UErrorCode error = U_ZERO_ERROR;
+    const int32_t units = ucnv_toUChars(converter.get(), characters.data(), int32_t(characters.size()),
+                                        everyByte.data(), int32_t(everyByte.size()), &error);
+    if (U_FAILURE(error) || units != int32_t(characters.size())) return std::nullopt;
+    return characters;
 }
 
 }  // namespace
 
 int userAnsiCodePage() { return ansiCodePageOfLocale(userLocaleValue("LC_CTYPE")); }
 
-AnsiDecoder::AnsiDecoder(int codePage) {
-    UErrorCode error = U_ZERO_ERROR;
-    converter_ = ucnv_open(ansiConverterName(codePage), &error);
-    if (U_SUCCESS(error))
-        ucnv_setToUCallBack(converter_, keepUnmappedBytes, nullptr, nullptr, nullptr, &error);
-    if (U_FAILURE(error)) {
-        ucnv_close(converter_);
-        throw std::bad_alloc();  // the code pages are part of ICU's own data
-    }
+const ByteCharacters* singleByteCharacters(int codePage) {
+    // Every table at once, on first use: a handful of small tables, and no lock after.
+    static const auto tables = [] {
+        std::array<std::optional<ByteCharacters>, std::size(kCodePages)> built;
+        for (size_t i = 0; i < built.size(); ++i)
+            built[i] = byteCharactersOf(kCodePages[i].number);
+        return built;
+    }();
+    const std::optional<ByteCharacters>& characters = tables[size_t(&codePageNumbered(codePage) - kCodePages)];
+    return characters ? &*characters : nullptr;
 }
 
-AnsiDecoder::~AnsiDecoder() { ucnv_close(converter_); }
+AnsiDecoder::AnsiDecoder(int codePage) : converter_(openConverter(codePage)) {}
+
+AnsiDecoder::~AnsiDecoder() = default;
 
 void AnsiDecoder::decode(QByteArrayView piece, bool last, const std::function<void(const char16_t*, qsizetype)>& out) {
     constexpr int kBlockUnits = 4096;
@@ -103,7 +133,7 @@ void AnsiDecoder::decode(QByteArrayView piece, bool last, const std::function<vo
     for (;;) {
         UErrorCode error = U_ZERO_ERROR;
         UChar* target = block;
-        ucnv_toUnicode(converter_, &target, block + kBlockUnits, &in, end, nullptr, last, &error);
+        ucnv_toUnicode(converter_.get(), &target, block + kBlockUnits, &in, end, nullptr, last, &error);
         if (target > block)
             out(block, target - block);
         if (error != U_BUFFER_OVERFLOW_ERROR) {
@@ -115,6 +145,12 @@ void AnsiDecoder::decode(QByteArrayView piece, bool last, const std::function<vo
 }
 
 QString decodeAnsi(QByteArrayView bytes, int codePage) {
+    if (const ByteCharacters* characters = singleByteCharacters(codePage)) {
+        QString text(bytes.size(), Qt::Uninitialized);
+        std::transform(bytes.begin(), bytes.end(), reinterpret_cast<char16_t*>(text.data()),
+                       [characters](char byte) { return (*characters)[uchar(byte)]; });
+        return text;
+    }
     QString text;
     // Every code page gives at most one unit per byte.
     text.reserve(bytes.size());

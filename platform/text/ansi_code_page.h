@@ -5,7 +5,9 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <memory>
 
 struct UConverter;
 
@@ -21,8 +23,18 @@ int userAnsiCodePage();
 // strings never give the same text. Line breaks are left as they are.
 QString decodeAnsi(QByteArrayView bytes, int codePage);
 
+// The character of each byte in a code page where every byte is one character: ICU's
+// mapping, U+DC00 + byte where it maps none. In all of them a byte below 0x80 is that
+// ASCII character and no byte above stands for a line break.
+using ByteCharacters = std::array<char16_t, 256>;
+
+// That table for the code page (1250 to 1258, 874), built once per process from ICU's
+// converter; nullptr for a code page of byte pairs (932, 936, 949, 950).
+const ByteCharacters* singleByteCharacters(int codePage);
+
 // The same decoding of bytes that come in pieces: a sequence may begin in one piece and end
-// in the next.
+// in the next. (Mostly for the code pages of byte pairs: a single-byte page decodes
+// faster through its table.)
 class AnsiDecoder {
 public:
     explicit AnsiDecoder(int codePage);
@@ -35,7 +47,7 @@ public:
     void decode(QByteArrayView piece, bool last, const std::function<void(const char16_t*, qsizetype)>& out);
 
 private:
-    UConverter* converter_;
+    std::unique_ptr<UConverter, void (*)(UConverter*)> converter_;
 };
 
 }  // namespace platform

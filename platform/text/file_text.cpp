@@ -24,12 +24,11 @@ void storeAsUnits(quint64 word, char16_t* out) {
     qToLittleEndian<quint64>(utf8::widenFourBytes(word >> 32), out + 4);
 }
 
-enum class StrayBytes { Kept, Refused };
-
-// UTF-8 bytes to the file text in one walk: line breaks as CR LF, each byte outside a
-// well-formed sequence as U+DC00 + byte (so the decoding never merges two different byte
-// strings), or no text at all at the first such byte when they are refused.
-std::optional<QString> decodeUtf8(QByteArrayView bytes, StrayBytes strayBytes) {
+// Bytes to the file text in one walk: plain ASCII eight bytes at a time, line breaks as
+// CR LF, every other character through decodeCharacter(p, end, out, units), which writes
+// its units (two at most) and returns the bytes it took, or 0 to refuse the whole text.
+template <typename DecodeCharacter>
+std::optional<QString> decodeBytes(QByteArrayView bytes, DecodeCharacter decodeCharacter) {
     const auto* p = reinterpret_cast<const uchar*>(bytes.data());
     const auto* const end = p + bytes.size();
     // A step writes at most eight units. Mail text rarely needs more units than bytes;
@@ -38,7 +37,6 @@ std::optional<QString> decodeUtf8(QByteArrayView bytes, StrayBytes strayBytes) {
     QString text(bytes.size() + kStepUnits, Qt::Uninitialized);
     auto* out = reinterpret_cast<char16_t*>(text.data());
     qsizetype units = 0;
-    auto put = [&](char16_t unit) { out[units++] = unit; };
     while (p < end) {
         if (text.size() - units < kStepUnits) {
             text.resize(units + 2 * (end - p) + kStepUnits);
@@ -56,25 +54,43 @@ std::optional<QString> decodeUtf8(QByteArrayView bytes, StrayBytes strayBytes) {
         }
         const uchar byte = *p;
         if (byte == '\r' || byte == '\n') {
-            put(u'\r');
-            put(u'\n');
+            out[units++] = u'\r';
+            out[units++] = u'\n';
             p += byte == '\r' && p + 1 < end && p[1] == '\n' ? 2 : 1;
             continue;
         }
-        const int length = utf8::wellFormedLength(p, end);
-        if (length == 0) {
-            if (strayBytes == StrayBytes::Refused) return std::nullopt;
-            put(char16_t(utf8::kStrayByteBase + byte));
-            ++p;
-            continue;
-        }
-        units += utf8::decodeWellFormed(p, length, out + units);
+        int written = 0;
+        const int length = decodeCharacter(p, end, out + units, written);
+        if (length == 0) return std::nullopt;
+        units += written;
         p += length;
     }
     text.truncate(units);
     // Texts mostly of multi-byte characters would keep much unused room.
     if (text.capacity() - units > units / 4 + kStepUnits) text.squeeze();
     return text;
+}
+
+// UTF-8 after a mark: each byte outside a well-formed sequence is kept as U+DC00 + byte,
+// so that the decoding never merges two different byte strings.
+QString decodeUtf8KeepingStrayBytes(QByteArrayView bytes) { return *decodeBytes(bytes, utf8::decodeCharacter); }
+
+// UTF-8 without mark: no text at all at the first byte outside a well-formed sequence.
+std::optional<QString> decodeValidUtf8(QByteArrayView bytes) {
+    return decodeBytes(bytes, [](const uchar* p, const uchar* end, char16_t* out, int& units) {
+        const int length = utf8::wellFormedLength(p, end);
+        if (length > 0) units = utf8::decodeWellFormed(p, length, out);
+        return length;
+    });
+}
+
+// A code page of one character per byte, through its table.
+QString decodeSingleBytes(QByteArrayView bytes, const ByteCharacters& characters) {
+    return *decodeBytes(bytes, [&characters](const uchar* p, const uchar*, char16_t* out, int& units) {
+        *out = characters[*p];
+        units = 1;
+        return 1;
+    });
 }
 
 QString decodeUtf16(QByteArrayView bytes, bool bigEndian) {
@@ -92,8 +108,8 @@ QString decodeUtf16(QByteArrayView bytes, bool bigEndian) {
 }
 
 // CR LF stays; a lone CR or lone LF becomes CR LF. Returns the text untouched (no
-// copy) when it holds no lone break, as files written on Windows do. (The UTF-8 walk
-// does the same on its own.)
+// copy) when it holds no lone break, as files written on Windows do. (The walk over
+// bytes does the same on its own.)
 QString withCrLfBreaks(const QString& text) {
     const auto* s = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype size = text.size();
@@ -156,12 +172,13 @@ QByteArray readWhole(ReadableFile& file) {
 }  // namespace
 
 QString decodeFileText(const QByteArray& bytes) {
-    if (bytes.startsWith(utf8::kByteOrderMark))
-        return *decodeUtf8(QByteArrayView(bytes).sliced(3), StrayBytes::Kept);
+    if (bytes.startsWith(utf8::kByteOrderMark)) return decodeUtf8KeepingStrayBytes(QByteArrayView(bytes).sliced(3));
     if (bytes.startsWith("\xFF\xFE")) return withCrLfBreaks(decodeUtf16(QByteArrayView(bytes).sliced(2), false));
     if (bytes.startsWith("\xFE\xFF")) return withCrLfBreaks(decodeUtf16(QByteArrayView(bytes).sliced(2), true));
-    if (std::optional<QString> text = decodeUtf8(bytes, StrayBytes::Refused)) return *std::move(text);
-    return withCrLfBreaks(decodeAnsi(bytes, userAnsiCodePage()));
+    if (std::optional<QString> text = decodeValidUtf8(bytes)) return *std::move(text);
+    const int codePage = userAnsiCodePage();
+    if (const ByteCharacters* characters = singleByteCharacters(codePage)) return decodeSingleBytes(bytes, *characters);
+    return withCrLfBreaks(decodeAnsi(bytes, codePage));
 }
 
 void requireLoadableText(const QString& path) {

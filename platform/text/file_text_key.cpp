@@ -32,7 +32,7 @@ Start startOf(QByteArrayView first) {
 }
 
 // Bytes from p on that are ASCII and no line break.
-const uchar* endOfPlainAscii(const uchar* p, const uchar* end) {
+inline const uchar* endOfPlainAscii(const uchar* p, const uchar* end) {
     for (; end - p >= 8; p += 8) {
         const quint64 special = utf8::specialBytes(utf8::loadEightBytes(p));
         if (special != 0) return p + std::countr_zero(special) / 8;
@@ -47,7 +47,10 @@ const uchar* endOfPlainAscii(const uchar* p, const uchar* end) {
 class PieceKeyer {
 public:
     PieceKeyer(Encoding encoding, CaseFolding folding) : encoding_(encoding), key_(folding) {
-        if (encoding == Encoding::Ansi) ansi_.emplace(userAnsiCodePage());
+        if (encoding != Encoding::Ansi) return;
+        const int codePage = userAnsiCodePage();
+        byteCharacters_ = singleByteCharacters(codePage);
+        if (!byteCharacters_) bytePairs_.emplace(codePage);
     }
 
     // Keys the bytes from p on: all of them when last; otherwise all but the start of a
@@ -61,8 +64,9 @@ public:
         case Encoding::Utf16Le:
         case Encoding::Utf16Be: return takeUtf16(p, end, last);
         case Encoding::Ansi:
-            ansi_->decode(QByteArrayView(p, end - p), last,
-                          [this](const char16_t* units, qsizetype count) { addUnits(units, count); });
+            if (byteCharacters_) return takeSingleBytes(p, end, last);
+            bytePairs_->decode(QByteArrayView(p, end - p), last,
+                               [this](const char16_t* units, qsizetype count) { addUnits(units, count); });
             return end;
         }
         return end;
@@ -71,11 +75,12 @@ public:
     TextKey finish() { return key_.finish(); }
 
 private:
-    // Plain ASCII goes to the key in runs, each line break as CR LF, everything else a
-    // character at a time.
-    const uchar* takeUtf8(const uchar* p, const uchar* end, bool last) {
+    // Plain ASCII goes to the key in runs, each line break as CR LF, every other character
+    // through takeCharacter(p, end), which returns the byte after it, or nullptr to give up.
+    template <typename TakeCharacter>
+    const uchar* takeBytes(const uchar* p, const uchar* end, bool last, TakeCharacter takeCharacter) {
         static constexpr uchar kLineBreak[] = {'\r', '\n'};
-        // A sequence is at most four bytes long; CR LF two.
+        // A UTF-8 sequence is at most four bytes long; CR LF two.
         const uchar* const whole = last ? end : end - std::min<qsizetype>(end - p, 3);
         while (p < end) {
             const uchar* const run = p;
@@ -87,20 +92,34 @@ private:
                 p += *p == '\r' && p + 1 < end && p[1] == '\n' ? 2 : 1;
                 continue;
             }
+            p = takeCharacter(p, end);
+            if (!p) return nullptr;
+        }
+        return p;
+    }
+
+    const uchar* takeUtf8(const uchar* p, const uchar* end, bool last) {
+        return takeBytes(p, end, last, [this](const uchar* p, const uchar* end) -> const uchar* {
             const int length = utf8::wellFormedLength(p, end);
             if (length == 0) {
                 if (encoding_ == Encoding::Utf8) return nullptr;
                 key_.addUnit(char16_t(utf8::kStrayByteBase + *p));
-                ++p;
-                continue;
+                return p + 1;
             }
             char16_t units[2];
             const int count = utf8::decodeWellFormed(p, length, units);
             for (int i = 0; i < count; ++i)
                 key_.addUnit(units[i]);
-            p += length;
-        }
-        return p;
+            return p + length;
+        });
+    }
+
+    // A code page of one character per byte, through its table.
+    const uchar* takeSingleBytes(const uchar* p, const uchar* end, bool last) {
+        return takeBytes(p, end, last, [this](const uchar* p, const uchar*) {
+            key_.addUnit((*byteCharacters_)[*p]);
+            return p + 1;
+        });
     }
 
     // Two bytes a unit; an odd last byte of the file is a stray byte.
@@ -158,7 +177,9 @@ private:
 
     const Encoding encoding_;
     CaselessKeyBuilder key_;
-    std::optional<AnsiDecoder> ansi_;
+    // In the ANSI code page: its table, or the decoder of its byte pairs.
+    const ByteCharacters* byteCharacters_ = nullptr;
+    std::optional<AnsiDecoder> bytePairs_;
     bool afterCr_ = false;  // the last block ended with a CR: an LF now is part of its break
 };
 
