@@ -4,6 +4,7 @@
 #include "platform/text/name_collation.h"
 #include "tests/support/byte_names.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/file_times.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
 
@@ -20,24 +21,6 @@ using namespace platform;
 namespace {
 
 QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
-
-timespec modificationTime(const QString& path) {
-    struct stat status {};
-    EXPECT_EQ(stat(encoded(path).constData(), &status), 0);
-    return status.st_mtim;
-}
-
-void setModificationTime(const QString& path, const timespec& time) {
-    const timespec times[2] = {time, time};
-    ASSERT_EQ(utimensat(AT_FDCWD, encoded(path).constData(), times, 0), 0);
-}
-
-// A time well before now, so that a listing of the folder can be trusted.
-timespec anHourAgo() {
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    return {now.tv_sec - 3600, 123456789};
-}
 
 // The folder's listings before and after a file is added to it, the folder's time set to
 // `time` before each: a clock too coarse to show the addition.
@@ -205,6 +188,50 @@ TEST(FolderListingCache, RereadsAFolderWhoseTimeChanged) {
     EXPECT_EQ(listFolderFiles(folder.path()), QStringList{"a.txt"});
     ASSERT_TRUE(QFile::remove(folder.filePath("a.txt")));
     EXPECT_EQ(listFolderFiles(folder.path()), QStringList{});
+}
+
+// A link's target may be made or deleted elsewhere, which leaves the folder and its time
+// as they were: a listing is reused only while each link leads where it did.
+TEST(FolderListingCache, ReusesAListingOnlyWhileEachLinkLeadsWhereItDid) {
+    enum class Change { TargetDeleted, TargetMade, FileSneakedIn };
+    const struct {
+        const char* what;
+        bool targetAtFirst;
+        Change change;
+        QStringList before, after;
+    } cases[] = {
+        {"the target of a listed link is deleted", true, Change::TargetDeleted, {"a.txt", "link.txt"}, {"a.txt"}},
+        {"the target of a dangling link is made", false, Change::TargetMade, {"a.txt"}, {"a.txt", "link.txt"}},
+        // The cache still serves a folder with links: a file sneaked in behind a coarse
+        // clock is not seen.
+        {"the links lead where they did", true, Change::FileSneakedIn, {"a.txt", "link.txt"}, {"a.txt", "link.txt"}},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        TempFolder elsewhere;
+        folder.write("a.txt", "a");
+        if (c.targetAtFirst)
+            elsewhere.write("target.txt", "t");
+        ASSERT_EQ(symlink(encoded(elsewhere.filePath("target.txt")).constData(), encoded(folder.filePath("link.txt")).constData()), 0);
+        const timespec old = anHourAgo();
+        setModificationTime(folder.path(), old);
+        EXPECT_EQ(listFolderFiles(folder.path()), c.before) << c.what;
+
+        switch (c.change) {
+        case Change::TargetDeleted:
+            ASSERT_TRUE(QFile::remove(elsewhere.filePath("target.txt")));
+            break;
+        case Change::TargetMade:
+            elsewhere.write("target.txt", "t");
+            break;
+        case Change::FileSneakedIn:
+            folder.write("sneaked.txt", "s");
+            setModificationTime(folder.path(), old);
+            break;
+        }
+        EXPECT_EQ(modificationTime(folder.path()).tv_sec, old.tv_sec) << c.what;
+        EXPECT_EQ(listFolderFiles(folder.path()), c.after) << c.what;
+    }
 }
 
 }  // namespace

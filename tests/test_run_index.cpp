@@ -1,8 +1,12 @@
 // What a run knows of its folder between passes: changes made from outside show at the
-// next update, the run's own moves cost no new listing, and a changed text is keyed again.
+// next update, watched or not, the run's own moves cost no new listing, a pass without
+// changes lists nothing, and a changed text is keyed again.
 #include "app/run/run_index.h"
+#include "platform/files/folder_listing.h"
 #include "platform/text/file_text_key.h"
+#include "tests/support/file_times.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/temp_folder.h"
 
 #include <QDir>
@@ -13,10 +17,21 @@ namespace {
 
 using platform::CaseFolding;
 
+// How the index learns of the folder's changes: from the folder's watch, or, as on a file
+// system that reports nothing, from the folder's times.
+struct Watching {
+    const char* name;
+    const char* noWatch;  // the value of VANTOREL_NO_FOLDER_WATCH
+};
+constexpr Watching kWatched{"watched", nullptr};
+constexpr Watching kBothWays[] = {kWatched, {"unwatched", "1"}};
+
 // An index brought up to the folder, keys read, and a pass begun; counts its listings.
-class IndexedFolder {
-public:
-    explicit IndexedFolder(const TempFolder& folder) : index(folder.path(), CaseFolding::Default) { nextPass(); }
+struct IndexedFolder {
+    explicit IndexedFolder(const TempFolder& folder, const Watching& watching = kWatched)
+        : noWatch("VANTOREL_NO_FOLDER_WATCH", watching.noWatch), index(folder.path(), CaseFolding::Default) {
+        nextPass();
+    }
 
     int nextPass() {
         index.update([this] { ++relistings; });
@@ -24,43 +39,73 @@ public:
         return index.beginPass();
     }
 
+    // The run's own move of a file to another folder.
+    void move(const TempFolder& folder, const QString& name, const TempFolder& to) {
+        index.beforeMove();
+        ASSERT_TRUE(QFile::rename(folder.filePath(name), to.filePath(name)));
+        index.forget(name);
+    }
+
+    ScopedEnvironment noWatch;
     RunIndex index;
     int relistings = 0;  // new listings after the first
 };
 
+// A folder of these files, its time an hour old: its next change cannot leave it as it was.
+TempFolder oldFolderOf(const QStringList& names) {
+    TempFolder folder = folderOf(names);
+    setModificationTime(folder.path(), anHourAgo());
+    return folder;
+}
+
 TEST(RunIndex, NamesAddedAndRemovedFromOutsideShowAtTheNextPass) {
-    TempFolder folder = folderOf({"a.eml", "b.eml", "c.eml"});
-    IndexedFolder indexed(folder);
-    ASSERT_EQ(indexed.index.namesPresentAt(1, QString()), (QStringList{"a.eml", "b.eml", "c.eml"}));
+    for (const Watching& watching : kBothWays) {
+        TempFolder folder = oldFolderOf({"a.eml", "b.eml", "c.eml"});
+        IndexedFolder indexed(folder, watching);
+        ASSERT_EQ(indexed.index.namesPresentAt(1, QString()), (QStringList{"a.eml", "b.eml", "c.eml"})) << watching.name;
 
-    ASSERT_TRUE(QFile::remove(folder.filePath("a.eml")));
-    folder.write("d.eml", "d");
-    const int pass = indexed.nextPass();
+        ASSERT_TRUE(QFile::remove(folder.filePath("a.eml")));
+        folder.write("d.eml", "d");
+        const int pass = indexed.nextPass();
 
-    EXPECT_EQ(indexed.relistings, 1);
-    EXPECT_EQ(indexed.index.namesPresentAt(pass, QString()), (QStringList{"b.eml", "c.eml", "d.eml"}));
-    EXPECT_TRUE(indexed.index.keyOf("d.eml"));
+        EXPECT_EQ(indexed.relistings, 1) << watching.name;
+        EXPECT_EQ(indexed.index.namesPresentAt(pass, QString()), (QStringList{"b.eml", "c.eml", "d.eml"})) << watching.name;
+        EXPECT_TRUE(indexed.index.keyOf("d.eml")) << watching.name;
+    }
+}
+
+TEST(RunIndex, APassWithoutChangesListsNothing) {
+    for (const Watching& watching : kBothWays) {
+        TempFolder folder = oldFolderOf({"a.eml", "b.eml", "c.eml"});
+        IndexedFolder indexed(folder, watching);
+        const int readsBefore = platform::folderReadCount();
+        int pass = 0;
+        for (int i = 0; i < 3; ++i)
+            pass = indexed.nextPass();
+        EXPECT_EQ(platform::folderReadCount() - readsBefore, 0) << watching.name;
+        EXPECT_EQ(indexed.index.namesPresentAt(pass, QString()), (QStringList{"a.eml", "b.eml", "c.eml"})) << watching.name;
+    }
 }
 
 TEST(RunIndex, OwnMovesCostNoListingYetChangesMadeBesideThemShow) {
-    TempFolder folder = folderOf({"a.eml", "b.eml", "c.eml"});
-    TempFolder elsewhere;
-    IndexedFolder indexed(folder);
+    for (const Watching& watching : kBothWays) {
+        TempFolder folder = oldFolderOf({"a.eml", "b.eml", "c.eml"});
+        TempFolder elsewhere;
+        IndexedFolder indexed(folder, watching);
 
-    // The run moves b away: the index knows, the folder need not be read again.
-    ASSERT_TRUE(QFile::rename(folder.filePath("b.eml"), elsewhere.filePath("b.eml")));
-    indexed.index.forget("b.eml");
-    int pass = indexed.nextPass();
-    EXPECT_EQ(indexed.relistings, 0);
-    EXPECT_EQ(indexed.index.namesPresentAt(pass, QString()), (QStringList{"a.eml", "c.eml"}));
+        // The run moves b away: the index knows, the names need not be taken again.
+        indexed.move(folder, "b.eml", elsewhere);
+        int pass = indexed.nextPass();
+        EXPECT_EQ(indexed.relistings, 0) << watching.name;
+        EXPECT_EQ(indexed.index.namesPresentAt(pass, QString()), (QStringList{"a.eml", "c.eml"})) << watching.name;
 
-    // One more own move, and a file added from outside just before it.
-    folder.write("z.eml", "z");
-    ASSERT_TRUE(QFile::rename(folder.filePath("c.eml"), elsewhere.filePath("c.eml")));
-    indexed.index.forget("c.eml");
-    pass = indexed.nextPass();
-    EXPECT_EQ(indexed.relistings, 1);
-    EXPECT_EQ(indexed.index.namesPresentAt(pass, QString()), (QStringList{"a.eml", "z.eml"}));
+        // One more own move, and a file added from outside just before it.
+        folder.write("z.eml", "z");
+        indexed.move(folder, "c.eml", elsewhere);
+        pass = indexed.nextPass();
+        EXPECT_EQ(indexed.relistings, 1) << watching.name;
+        EXPECT_EQ(indexed.index.namesPresentAt(pass, QString()), (QStringList{"a.eml", "z.eml"})) << watching.name;
+    }
 }
 
 TEST(RunIndex, ATextChangedFromOutsideIsKeyedAgain) {
@@ -82,15 +127,17 @@ TEST(RunIndex, ATextChangedFromOutsideIsKeyedAgain) {
 }
 
 TEST(RunIndex, AFolderThatGoesAwayListsNothing) {
-    auto folder = std::make_unique<TempFolder>(folderOf({"a.eml"}));
-    const QString path = folder->path();
-    IndexedFolder indexed(*folder);
-    folder.reset();
-    ASSERT_FALSE(QDir(path).exists());
+    for (const Watching& watching : kBothWays) {
+        auto folder = std::make_unique<TempFolder>(folderOf({"a.eml"}));
+        const QString path = folder->path();
+        IndexedFolder indexed(*folder, watching);
+        folder.reset();
+        ASSERT_FALSE(QDir(path).exists());
 
-    const int pass = indexed.nextPass();
-    EXPECT_EQ(indexed.index.namesPresentAt(pass, QString()), QStringList());
-    EXPECT_EQ(indexed.index.presentCount(), 0);
+        const int pass = indexed.nextPass();
+        EXPECT_EQ(indexed.index.namesPresentAt(pass, QString()), QStringList()) << watching.name;
+        EXPECT_EQ(indexed.index.presentCount(), 0) << watching.name;
+    }
 }
 
 }  // namespace

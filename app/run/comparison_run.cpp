@@ -429,6 +429,7 @@ bool ComparisonRun::moveToRecycleBin(const QString& name, const QString& path, b
     // first one only: a trash that refuses one file mostly refuses them all, and a box
     // for each would hold the run up.
     const bool showFailure = !automatic || failedMoves_ == 0;
+    index_->beforeMove();
     if (!SendToRecycleBin(path, showFailure ? RecycleBinError::Shown : RecycleBinError::Silent)) {
         ++failedMoves_;
         return false;

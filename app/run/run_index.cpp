@@ -2,48 +2,73 @@
 
 #include "platform/app_error.h"
 #include "platform/files/folder_listing.h"
+#include "platform/files/folder_times.h"
+#include "platform/files/local_file_system.h"
 #include "platform/text/local_path.h"
+#include "platform/text/name_collation.h"
 
+#include <algorithm>
 
 RunIndex::RunIndex(QString folder, platform::CaseFolding folding)
-    : folder_(std::move(folder)), folding_(folding), watch_(folder_) {}
+    : folder_(std::move(folder)), folding_(folding), watch_(folder_),
+      unwatched_(platform::folderOnLocalFileSystem(folder_)) {}
 
 size_t platform::qHash(const TextKey& key, size_t seed) {
     return qHashMulti(seed, key.hash, key.length);
 }
 
 void RunIndex::update(const std::function<void()>& beforeRelisting) {
-    // Without a watch (a network file system, or none to be had), the listing cache tells
+    // Without a watch (a network file system, or none to be had), the folder's times tell
     // whether the names may have changed. A text changed in place then keeps its old key:
     // a duplicate may be missed, while every move still rests on the whole texts.
-    bool relist = !listed_ || !watch_.watching();
-    if (watch_.watching()) {
-        const platform::FolderWatch::Notices changes = watch_.take();
-        for (const platform::FolderWatch::Notice& notice : changes.notices)
-            relist = takeNotice(notice) || relist;
-        if (changes.incomplete) {
-            // Changes went untold: every name and every text is taken anew.
-            ownRemovals_.clear();
-            for (const QString& name : std::as_const(ranked_))
-                dropKey(name);
-            relist = true;
-        }
-    }
+    const bool watched = watch_.watching();
+    bool relist = !listed_;
+    if (watched)
+        relist = takeNotices() || relist;
+    else
+        relist = unwatched_.namesMayHaveChanged(platform::readFolderStamp(folder_), platform::wallClockNs()) || relist;
     if (!relist)
         return;
     QStringList listing;
     try {
-        listing = platform::listFolderFiles(folder_);
+        listing = platform::readFolderNames(folder_);
     } catch (const platform::AppError&) {
         // The folder went away: nothing is listed.
     }
-    if (listed_ && listing.isSharedWith(listing_))
+    if (!watched)
+        unwatched_.listed(platform::wallClockNs());
+    // Most listings only confirm the names: those are never sorted.
+    if (listed_ && holdsThePresentNames(listing))
         return;
     if (listed_)
         beforeRelisting();
-    listing_ = listing;
     listed_ = true;
+    platform::sortFileNames(listing);
     assignRanks(listing);
+}
+
+bool RunIndex::takeNotices() {
+    bool relist = false;
+    const platform::FolderWatch::Notices changes = watch_.take();
+    for (const platform::FolderWatch::Notice& notice : changes.notices)
+        relist = takeNotice(notice) || relist;
+    if (changes.incomplete) {
+        // Changes went untold: every name and every text is taken anew.
+        ownRemovals_.clear();
+        for (const QString& name : std::as_const(ranked_))
+            dropKey(name);
+        relist = true;
+    }
+    return relist;
+}
+
+bool RunIndex::holdsThePresentNames(const QStringList& listing) const {
+    if (listing.size() != presentCount_)
+        return false;
+    return std::all_of(listing.cbegin(), listing.cend(), [this](const QString& name) {
+        const auto entry = entries_.constFind(name);
+        return entry != entries_.cend() && entry->rank >= 0 && entry->goneFromPass == INT_MAX;
+    });
 }
 
 bool RunIndex::takeNotice(const platform::FolderWatch::Notice& notice) {
@@ -189,7 +214,14 @@ void RunIndex::forget(const QString& name) {
     --presentCount_;
     prefixes_.remove(name);
     clearKey(*entry, name);
-    // The move's own notice tells nothing new.
+    // The move's own notice, or the times it leaves the folder with, tell nothing new.
     if (watch_.watching())
         ++ownRemovals_[name];
+    else
+        unwatched_.afterOwnMove(platform::readFolderStamp(folder_), platform::wallClockNs());
+}
+
+void RunIndex::beforeMove() {
+    if (!watch_.watching())
+        unwatched_.beforeOwnMove(platform::readFolderStamp(folder_));
 }

@@ -4,6 +4,7 @@
 // read once per run and again when the file changes.
 #include "app/run/file_keys.h"
 #include "app/run/prefix_index.h"
+#include "app/run/unwatched_folder.h"
 #include "platform/files/folder_watch.h"
 #include "platform/text/text_equality.h"
 
@@ -22,7 +23,8 @@ size_t qHash(const TextKey& key, size_t seed = 0);
 
 class RunIndex {
 public:
-    // Starts watching the folder: changes made from outside during the run are seen.
+    // Starts watching the folder: changes made from outside during the run are seen. A
+    // folder that cannot be watched is looked at through its times (unwatched_folder.h).
     RunIndex(QString folder, platform::CaseFolding folding);
 
     // Takes in what changed in the folder since the last call, this run's own moves
@@ -60,6 +62,9 @@ public:
     // those whose key is not known (unreadable, or not read yet).
     QStringList namesThatMayMatch(const platform::TextKey& key) const;
 
+    // Right before this run moves one of the folder's files away; then, once it went,
+    // forget() takes its name out.
+    void beforeMove();
     // A file this run moved away during the current pass.
     void forget(const QString& name);
 
@@ -68,8 +73,11 @@ public:
     QStringList namesWithPrefix(const QString& upperPrefix) const { return prefixes_.names(upperPrefix); }
 
 private:
-    // Takes one change notice in; returns whether the names must be listed again.
+    // Takes the watch's notices in; returns whether the names must be listed again.
+    bool takeNotices();
     bool takeNotice(const platform::FolderWatch::Notice& notice);
+    // Whether a listing holds the names present now, and no other.
+    bool holdsThePresentNames(const QStringList& listing) const;
     void assignRanks(const QStringList& listing);
     void noteKey(const QString& name, const FileKey& key);
 
@@ -89,9 +97,8 @@ private:
     platform::FolderWatch watch_;
     // This run's moves whose notices have not come yet: those notices tell nothing new.
     QHash<QString, int> ownRemovals_;
-    // The last listing: while the listing cache gives this same list back, the folder
-    // has not changed.
-    QStringList listing_;
+    // What tells of changes when the folder is not watched.
+    UnwatchedFolder unwatched_;
     bool listed_ = false;
     int pass_ = 0;
     QHash<QString, Entry> entries_;

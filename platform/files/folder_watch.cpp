@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -13,27 +12,20 @@ namespace platform {
 
 namespace {
 
+constexpr char kNoWatchVariable[] = "VANTOREL_NO_FOLDER_WATCH";
+
 constexpr uint32_t kAdded = IN_CREATE | IN_MOVED_TO;
 constexpr uint32_t kRemoved = IN_DELETE | IN_MOVED_FROM;
 constexpr uint32_t kChanged = IN_ATTRIB | IN_CLOSE_WRITE | IN_MODIFY;
 // The folder itself gone or moved: its path no longer leads to what is watched.
 constexpr uint32_t kWatchEnds = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
 
-bool isLocalFolder(const QByteArray& path) {
-    const int fd = open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool local = onLocalFileSystem(fd);
-    close(fd);
-    return local;
-}
-
 }  // namespace
 
 FolderWatch::FolderWatch(const QString& folder) {
-    const QByteArray path = localPath(folder);
-    if (!isLocalFolder(path))
+    if (qEnvironmentVariableIsSet(kNoWatchVariable) || !folderOnLocalFileSystem(folder))
         return;
+    const QByteArray path = localPath(folder);
     fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd_ < 0)
         return;

@@ -9,7 +9,9 @@ namespace platform {
 class FolderWatch {
 public:
     // Starts watching. A folder whose changes may not all pass through this machine
-    // (network file systems, FUSE) is not watched: its notices would miss changes.
+    // (network file systems, FUSE) is not watched: its notices would miss changes. Nor is
+    // any folder while the environment holds VANTOREL_NO_FOLDER_WATCH (whatever its
+    // value): tests and the benchmark see the program as on such a file system.
     explicit FolderWatch(const QString& folder);
     ~FolderWatch();
     FolderWatch(const FolderWatch&) = delete;

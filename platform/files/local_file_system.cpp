@@ -1,7 +1,11 @@
 #include "platform/files/local_file_system.h"
 
+#include "platform/text/local_path.h"
+
+#include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -31,6 +35,15 @@ bool onLocalFileSystem(int fd) {
         if (type == remote)
             return false;
     return true;
+}
+
+bool folderOnLocalFileSystem(const QString& folder) {
+    const int fd = open(localPath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool local = onLocalFileSystem(fd);
+    close(fd);
+    return local;
 }
 
 }  // namespace platform

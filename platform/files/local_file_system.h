@@ -9,5 +9,7 @@ namespace platform {
 // it. Not so on network file systems (another machine changes files unseen) nor on FUSE
 // (its server may); nor when the file system cannot be told.
 bool onLocalFileSystem(int fd);
+// The same of the folder at path; false when it cannot be opened.
+bool folderOnLocalFileSystem(const QString& folder);
 
 }  // namespace platform

@@ -1,0 +1,117 @@
+// When a run lists again a folder that no watch covers: when its times moved by other
+// hands than the run's, and, while a coarse time step could hide a change, now and then at
+// a small cost; never at every pass.
+#include "app/run/unwatched_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Stamp = UnwatchedFolder::Stamp;
+
+constexpr qint64 kMs = 1'000'000;
+constexpr qint64 kSecond = 1000 * kMs;
+constexpr qint64 kListingCost = 10 * kMs;
+
+// The test's clock, from a day into the epoch: folder times an hour older stay positive.
+constexpr qint64 at(qint64 milliseconds) { return 24 * 3600 * kSecond + milliseconds * kMs; }
+
+// The folder's times, modified and changed at that moment.
+Stamp stampAt(qint64 timeNs) { return platform::FolderStamp{1, 2, timeNs, timeNs}; }
+const Stamp kAnHourOld = stampAt(at(-3600 * 1000));
+
+// A folder listed once: its stamp read at at(0), the listing taking kListingCost.
+struct ListedFolder {
+    explicit ListedFolder(const Stamp& stamp, bool datedByThisMachine = true) : unwatched(datedByThisMachine) {
+        EXPECT_TRUE(unwatched.namesMayHaveChanged(stamp, at(0))) << "the first question lists";
+        unwatched.listed(at(0) + kListingCost);
+    }
+    UnwatchedFolder unwatched;
+};
+
+TEST(UnwatchedFolder, AFolderLeftAloneIsNeverListedAgain) {
+    ListedFolder folder(kAnHourOld);
+    for (const qint64 later : {0, 1, 5000, 600'000})
+        EXPECT_FALSE(folder.unwatched.namesMayHaveChanged(kAnHourOld, at(later))) << later << " ms later";
+}
+
+TEST(UnwatchedFolder, TimesMovedFromOutsideAskForOneListing) {
+    const struct {
+        const char* what;
+        Stamp now;
+    } cases[] = {
+        {"a name added or removed", stampAt(at(1000))},
+        {"only the change time moved", platform::FolderStamp{1, 2, kAnHourOld->modifiedNs, at(1000)}},
+        {"another folder at the path", platform::FolderStamp{1, 3, kAnHourOld->modifiedNs, kAnHourOld->changedNs}},
+        {"the folder gone", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        ListedFolder folder(kAnHourOld);
+        EXPECT_TRUE(folder.unwatched.namesMayHaveChanged(c.now, at(5000))) << c.what;
+        folder.unwatched.listed(at(5001));
+        EXPECT_FALSE(folder.unwatched.namesMayHaveChanged(c.now, at(400'000))) << c.what << ", listed since";
+    }
+}
+
+TEST(UnwatchedFolder, TheRunsOwnMovesAskForNoListingButAChangeBeforeOneDoes) {
+    ListedFolder folder(kAnHourOld);
+    UnwatchedFolder& unwatched = folder.unwatched;
+    unwatched.beforeOwnMove(kAnHourOld);
+    unwatched.afterOwnMove(stampAt(at(50)), at(50));
+    EXPECT_FALSE(unwatched.namesMayHaveChanged(stampAt(at(50)), at(51)));
+
+    // Someone else's change, right before the run's next move.
+    unwatched.beforeOwnMove(stampAt(at(52)));
+    unwatched.afterOwnMove(stampAt(at(53)), at(53));
+    EXPECT_TRUE(unwatched.namesMayHaveChanged(stampAt(at(53)), at(54)));
+    unwatched.listed(at(55));
+    EXPECT_FALSE(unwatched.namesMayHaveChanged(stampAt(at(53)), at(56)));
+}
+
+// A change made within the time step of the run's last move may leave the times as they
+// were: while moves go on, the folder is listed again now and then, never at every pass.
+TEST(UnwatchedFolder, WhileMovesGoOnTheFolderIsListedAtTwentyTimesTheListingCost) {
+    ListedFolder folder(kAnHourOld);
+    UnwatchedFolder& unwatched = folder.unwatched;
+    Stamp current = kAnHourOld;
+    int listings = 0;
+    // A move every millisecond for two seconds, each pass asking twice.
+    for (qint64 ms = 1; ms < 2000; ++ms) {
+        unwatched.beforeOwnMove(current);
+        current = stampAt(at(ms));
+        unwatched.afterOwnMove(current, at(ms));
+        for (int question = 0; question < 2; ++question) {
+            if (unwatched.namesMayHaveChanged(current, at(ms))) {
+                ++listings;
+                unwatched.listed(at(ms) + kListingCost);
+            }
+        }
+    }
+    // A listing of 10 ms once 200 ms have passed since the last: 9 in two seconds.
+    EXPECT_GE(listings, 8);
+    EXPECT_LE(listings, 10);
+}
+
+TEST(UnwatchedFolder, QuietTimesVouchForTheNamesOnceAStepHasPassed) {
+    const struct {
+        const char* what;
+        bool datedByThisMachine;
+        Stamp stamp;
+        qint64 settledAt;  // the first listing that comes a step after the times moved
+    } cases[] = {
+        {"a local folder changed a second before its listing", true, stampAt(at(-1000)), 2001},
+        // A server's clock may be off: its times count from the moment they were seen.
+        {"a server's folder, however old its times", false, kAnHourOld, 3001},
+    };
+    for (const auto& c : cases) {
+        ListedFolder folder(c.stamp, c.datedByThisMachine);
+        UnwatchedFolder& unwatched = folder.unwatched;
+        EXPECT_TRUE(unwatched.namesMayHaveChanged(c.stamp, at(1000))) << c.what << ": within the step";
+        unwatched.listed(at(1001));
+        EXPECT_TRUE(unwatched.namesMayHaveChanged(c.stamp, at(c.settledAt))) << c.what;
+        unwatched.listed(at(c.settledAt + 1));
+        EXPECT_FALSE(unwatched.namesMayHaveChanged(c.stamp, at(c.settledAt + 100'000))) << c.what << ": settled";
+    }
+}
+
+}  // namespace
