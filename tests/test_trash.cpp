@@ -2,6 +2,7 @@
 #include "platform/files/trash.h"
 #include "tests/support/byte_names.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/fuse_mount.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_trash.h"
@@ -109,6 +110,46 @@ TEST_F(TrashTest, FileOnAnotherFileSystemIsNeverLostNorHalfListed) {
     }
     EXPECT_EQ(QFileInfo::exists(testTrashFolder() + "/info/ailleurs.eml.trashinfo"),
               QFileInfo::exists(inTrash("ailleurs.eml")));
+}
+
+TEST_F(TrashTest, OnAFileSystemThatRefusesTheSafeRenameTheHomeTrashStillTakesTheFile) {
+    // FUSE refuses the rename that never replaces; the trash and the mail share the mount.
+    const TempFolder source;
+    const QString dataHome = QFileInfo(testTrashFolder()).path();
+    const FuseMount mount(source.path(), dataHome);
+    if (!mount.mounted())
+        GTEST_SKIP() << mount.error().toStdString();
+    ASSERT_TRUE(QDir().mkpath(dataHome + "/courrier"));
+    for (const char* text : {"premier", "second"}) {
+        const QString mail = dataHome + "/courrier/a.eml";
+        QFile file(mail);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+
+        const platform::TrashResult result = moveToTrash(mail);
+
+        EXPECT_TRUE(result.moved) << result.reason.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(mail));
+    }
+    // The second move never replaced the first.
+    EXPECT_EQ(contentsOf(inTrash("a.eml")), "premier");
+    EXPECT_EQ(contentsOf(inTrash("a.2.eml")), "second");
+    EXPECT_TRUE(infoOf("a.2.eml").contains("Path=" + dataHome + "/courrier/a.eml"));
+
+    // Nor a file in the trash that lost its information file.
+    QFile orphan(inTrash("b.eml"));
+    ASSERT_TRUE(orphan.open(QIODevice::WriteOnly));
+    orphan.write("ancien");
+    orphan.close();
+    QFile mail(dataHome + "/courrier/b.eml");
+    ASSERT_TRUE(mail.open(QIODevice::WriteOnly));
+    mail.write("nouveau");
+    mail.close();
+    EXPECT_TRUE(moveToTrash(mail.fileName()).moved);
+    EXPECT_EQ(contentsOf(inTrash("b.eml")), "ancien");
+    EXPECT_EQ(contentsOf(inTrash("b.2.eml")), "nouveau");
+    EXPECT_FALSE(QFileInfo::exists(testTrashFolder() + "/info/b.eml.trashinfo"));
 }
 
 // While it lives, no file may grow past size bytes: a write beyond fails with EFBIG

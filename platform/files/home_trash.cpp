@@ -124,6 +124,23 @@ int claimName(const QByteArray& infoPath, const QByteArray& info) {
     return error;
 }
 
+// The file system offers no move that never replaces: no such rename, no second name.
+constexpr int kNoSafeMove = -1;
+
+// Moves from to to, never over a file already there: 0, kNoSafeMove, or the system's
+// error. FUSE and some network file systems refuse the rename's flag: there the file takes
+// its second name (which never replaces either) and then loses its first.
+int moveWithoutReplacing(const QByteArray& from, const QByteArray& to) {
+    if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL) return errno;
+    if (link(from.constData(), to.constData()) != 0)
+        return errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS ? kNoSafeMove : errno;
+    if (unlink(from.constData()) == 0) return 0;
+    const int error = errno;
+    unlink(to.constData());
+    return error;
+}
+
 }  // namespace
 
 HomeTrashMove moveToHomeTrash(const QByteArray& localPath) {
@@ -156,12 +173,12 @@ HomeTrashMove moveToHomeTrash(const QByteArray& localPath) {
         if (error == EEXIST) continue;
         if (error != 0) return {HomeTrashMove::Failed, error};
         // Never over a file already in the trash, even one without its information file.
-        if (renameat2(AT_FDCWD, localPath.constData(), AT_FDCWD, (files + name).constData(), RENAME_NOREPLACE) == 0)
-            return {HomeTrashMove::Moved};
-        error = errno;
+        error = moveWithoutReplacing(localPath, files + name);
+        if (error == 0) return {HomeTrashMove::Moved};
         unlink(infoPath.constData());
-        // Another mount of the trash's file system: no rename reaches the trash from there.
-        if (error == EXDEV) return {HomeTrashMove::Declined};
+        // Another mount of the trash's file system (no rename reaches the trash from
+        // there), or one that cannot move a file safely: GIO's turn.
+        if (error == EXDEV || error == kNoSafeMove) return {HomeTrashMove::Declined};
         if (error != EEXIST) return {HomeTrashMove::Failed, error};
     }
     return {HomeTrashMove::Declined};
