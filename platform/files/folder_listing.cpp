@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QHash>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <dirent.h>
@@ -83,13 +84,9 @@ struct CachedListing {
         if (status.st_dev != device || status.st_ino != inode || nanoseconds(status.st_mtim) != modifiedNs)
             return false;
         const QByteArray prefix = localPath(folder) + '/';
-        for (const Link& link : links) {
-            struct stat target;
-            const bool listable = stat((prefix + link.name).constData(), &target) == 0 && S_ISREG(target.st_mode);
-            if (listable != link.listable)
-                return false;
-        }
-        return true;
+        return std::all_of(links.cbegin(), links.cend(), [&prefix](const Link& link) {
+            return leadsToRegularFile(AT_FDCWD, (prefix + link.name).constData()) == link.listable;
+        });
     }
 };
 
