@@ -9,6 +9,7 @@
 #include "platform/widgets/text_pane.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/fuse_mount.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/run_boxes.h"
 #include "tests/support/run_fixture.h"
@@ -429,6 +430,60 @@ TEST_F(DuplicateHandlingTest, AFileChangedBetweenItsComparisonAndItsMoveIsCompar
             EXPECT_EQ(report.value(2), duplicatesLine(c.moved ? 1 : 0));
             EXPECT_EQ(report.contains("1 fichiers modifiés depuis leur comparaison sont restés en place"), !c.moved)
                 << report.join(" / ").toStdString();
+        }
+    }
+}
+
+TEST_F(DuplicateHandlingTest, OnAShareTheLastLookReachesPastTheCaches) {
+    // The folder seen through FUSE whose attributes the kernel keeps 30 s, as a share's
+    // client does; another machine rewrites files in place on the server's side (under
+    // the mount) between the comparison and the move. A text of the same length leaves
+    // the cached size as it was: only the file system itself tells of the change.
+    struct Case {
+        const char* name;
+        QMap<QString, QByteArray> rewritten;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"candidate rewritten", {{"a.eml", "Autre"}}, false},
+        {"reference rewritten", {{"b.eml", "Autre"}}, false},
+        {"both rewritten", {{"a.eml", "Autre"}, {"b.eml", "Encor"}}, false},
+        {"candidate rewritten with the same text in other letters", {{"a.eml", "tExTe"}}, true},
+    };
+    for (bool automatic : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (automatic ? ", automatic" : ", asking"));
+            const TempFolder server = folderWith({{"a.eml", "Texte"}, {"b.eml", "TEXTE"}});
+            const TempFolder share;
+            const FuseMount mount(server.path(), share.path(), {"-o", "attr_timeout=30"});
+            if (!mount.mounted())
+                GTEST_SKIP() << mount.error().toStdString();
+            const auto rewriteInPlace = [&] {
+                for (auto file = c.rewritten.cbegin(); file != c.rewritten.cend(); ++file) {
+                    QFile inPlace(server.filePath(file.key()));
+                    ASSERT_TRUE(inPlace.open(QIODevice::ReadWrite));
+                    ASSERT_EQ(inPlace.write(file.value()), file.value().size());
+                }
+            };
+            OpenWindow window(share.path(), runSettings(kEveryFile, automatic));
+            QList<BoxAnswer> answers;
+            if (automatic) {
+                ComparisonRun::setBeforeMoveHook([&](const QString&) { rewriteInPlace(); });
+            } else {
+                answers << [&](QWidget* box) {
+                    rewriteInPlace();
+                    press("&Oui")(box);
+                };
+            }
+            answers << "OK";
+            DialogScript script;
+            EXPECT_TRUE(runWith(window.form(), script, answers));
+            ComparisonRun::setBeforeMoveHook(nullptr);
+
+            EXPECT_EQ(filesIn(server), c.moved ? QStringList{"b.eml"} : (QStringList{"a.eml", "b.eml"}));
+            EXPECT_EQ(window->ListBox1->names(), c.moved ? QStringList{"a.eml"} : QStringList());
+            const QStringList report = reportLines(script.seen().back());
+            EXPECT_EQ(report.value(2), duplicatesLine(c.moved ? 1 : 0)) << report.join(" / ").toStdString();
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/files/file_identity.h"
 
+#include "platform/app_error.h"
 #include "platform/text/local_path.h"
 
 #include <sys/stat.h>
@@ -19,19 +20,27 @@ bool isRegularFile(const QString& path) {
     return statusOf(path, status) && S_ISREG(status.st_mode);
 }
 
+std::optional<FileIdentity> fileIdentity(const QString& path) {
+    struct stat status {};
+    if (!statusOf(path, status))
+        return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
 bool sameFile(const QString& a, const QString& b) {
-    struct stat first {};
-    struct stat second {};
-    if (!statusOf(a, first) || !statusOf(b, second))
-        return false;
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    const std::optional<FileIdentity> first = fileIdentity(a);
+    return first && first == fileIdentity(b);
 }
 
 std::optional<FileStamp> regularFileStamp(const QString& path) {
-    struct stat status {};
-    if (!statusOf(path, status) || !S_ISREG(status.st_mode))
+    // A path's own attributes may come from a cache (sshfs keeps them 20 s, NFS up to a
+    // minute): the file is opened, which reaches the server, and asked through that.
+    try {
+        ReadableFile file(path);
+        return file.stampNow();
+    } catch (const AppError&) {
         return std::nullopt;
-    return stampOf(status);
+    }
 }
 
 }  // namespace platform

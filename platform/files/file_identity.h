@@ -11,11 +11,15 @@ namespace platform {
 // pipe or nothing is not.
 bool isRegularFile(const QString& path);
 
+// The file the path leads to (links followed); none when nothing is there.
+std::optional<FileIdentity> fileIdentity(const QString& path);
+
 // Whether two paths name one file (the same device and inode, links followed).
 bool sameFile(const QString& a, const QString& b);
 
-// The stamp of the regular file at path now (links followed); none when there is no
-// regular file there.
+// The stamp of the regular file at path now (links followed), as its file system tells
+// it past every cache (ReadableFile::stampNow); none when there is no regular file there,
+// or it cannot be opened.
 std::optional<FileStamp> regularFileStamp(const QString& path);
 
 }  // namespace platform

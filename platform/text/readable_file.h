@@ -7,6 +7,14 @@
 
 namespace platform {
 
+// Which file a path leads to: two names of one file give the same identity.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // Which file a path led to and the state of its contents: any write, replacement or
 // change of attributes since gives another stamp.
 struct FileStamp {
@@ -17,6 +25,7 @@ struct FileStamp {
     qint64 changedNs = 0;
 
     bool operator==(const FileStamp&) const = default;
+    FileIdentity identity() const { return {device, inode}; }
 };
 
 class ReadableFile {
@@ -30,8 +39,13 @@ public:
 
     // The size when the file was opened.
     qint64 size() const { return stamp_.size; }
-    // The file as it was when opened.
+    // The file as it was when opened, as the system's caches had it.
     const FileStamp& stamp() const { return stamp_; }
+    // The file as its file system tells now, past every cache: on a share the kernel and
+    // the client keep attributes for seconds to a minute, and only attributes asked
+    // through an open descriptor with a forced sync reach the server on all of them.
+    // Refreshes size() too. A failure raises the open error.
+    const FileStamp& stampNow();
     // Reads up to room bytes from where the last read ended; 0 at the end of the file.
     // A read that fails raises the open error.
     qsizetype read(char* into, qsizetype room);

@@ -6,7 +6,8 @@
 #include <QStandardPaths>
 #include <sys/mount.h>
 
-FuseMount::FuseMount(const QString& source, const QString& mountPoint) : mountPoint_(mountPoint) {
+FuseMount::FuseMount(const QString& source, const QString& mountPoint, const QStringList& options)
+    : mountPoint_(mountPoint) {
     if (!QFileInfo::exists(QStringLiteral("/dev/fuse"))) {
         error_ = QStringLiteral("no /dev/fuse");
         return;
@@ -17,7 +18,7 @@ FuseMount::FuseMount(const QString& source, const QString& mountPoint) : mountPo
         return;
     }
     QProcess process;
-    process.start(bindfs, {source, mountPoint});
+    process.start(bindfs, options + QStringList{source, mountPoint});
     if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         error_ = QStringLiteral("bindfs failed: %1").arg(QString::fromLocal8Bit(process.readAllStandardError()));
 }

@@ -3,10 +3,13 @@
 // a file system whose server, not the kernel, decides what its calls do, as on network
 // shares. Needs /dev/fuse and bindfs; without them nothing is mounted and error() says why.
 #include <QString>
+#include <QStringList>
 
 class FuseMount {
 public:
-    FuseMount(const QString& source, const QString& mountPoint);
+    // options: bindfs's own, e.g. {"-o", "attr_timeout=30"} for attributes the kernel
+    // keeps half a minute, as NFS may keep them.
+    FuseMount(const QString& source, const QString& mountPoint, const QStringList& options = {});
     ~FuseMount();
     FuseMount(const FuseMount&) = delete;
     FuseMount& operator=(const FuseMount&) = delete;
