@@ -369,6 +369,35 @@ TEST_F(DuplicateHandlingTest, NamesThatQtReadsAsResourcesOrUrlsAreTheFolderOwnFi
     EXPECT_EQ(filesIn(elsewhere), (QStringList{":a.eml", "qrc:b.eml"}));
 }
 
+// ---- The run's own moves never break it
+
+TEST_F(DuplicateHandlingTest, ALinkToAFileTheRunMovedGoesWithIt) {
+    // z's pass moves t, then meets the link to t, which leads nowhere now; the passes of
+    // t and of the link come after.
+    for (const char* noWatch : {static_cast<const char*>(nullptr), "1"}) {
+        for (bool automatic : {true, false}) {
+            SCOPED_TRACE(std::string(noWatch ? "unwatched" : "watched") + (automatic ? ", automatic" : ", asking"));
+            const ScopedEnvironment watching("VANTOREL_NO_FOLDER_WATCH", noWatch);
+            QDir(testTrashFolder()).removeRecursively();
+            const TempFolder folder = folderWith({{"t.eml", "Hello"}, {"z.eml", "HELLO"}});
+            ASSERT_TRUE(QFile::link("t.eml", folder.filePath("a_link.eml")));
+            OpenWindow window(folder.path(), runSettings(kEveryFile, automatic));
+            DialogScript script;
+            EXPECT_TRUE(runWith(window.form(), script, automatic ? QList<BoxAnswer>{"OK"} : QList<BoxAnswer>{"&Oui", "OK"}));
+
+            EXPECT_EQ(askedPairs(script), automatic ? QStringList() : QStringList{"z.eml & t.eml"});
+            const QStringList report = reportLines(script.seen().back());
+            EXPECT_TRUE(report.value(0).startsWith("3 fichiers analysés en ")) << report.join(" / ").toStdString();
+            EXPECT_EQ(report.value(2), duplicatesLine(1));
+            EXPECT_EQ(report.size(), 3);
+            EXPECT_EQ(window->ListBox1->names(), QStringList{"t.eml"});
+            // The link stays where it was: only what was compared moves.
+            EXPECT_EQ(filesIn(folder), (QStringList{"a_link.eml", "z.eml"}));
+            EXPECT_EQ(QDir(testTrashFolder() + "/files").entryList(QDir::Files), QStringList{"t.eml"});
+        }
+    }
+}
+
 // ---- What goes to the trash is what was compared
 
 TEST_F(DuplicateHandlingTest, AFileChangedBetweenItsComparisonAndItsMoveIsComparedAgain) {

@@ -2,16 +2,19 @@
 // next update, watched or not, the run's own moves cost no new listing, a pass without
 // changes lists nothing, and a changed text is keyed again.
 #include "app/run/run_index.h"
+#include "platform/files/file_identity.h"
 #include "platform/files/folder_listing.h"
 #include "platform/text/file_text_key.h"
 #include "tests/support/file_times.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/scoped_environment.h"
+#include "tests/support/sorted_names.h"
 #include "tests/support/temp_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,11 +42,12 @@ struct IndexedFolder {
         return index.beginPass();
     }
 
-    // The run's own move of a file to another folder.
-    void move(const TempFolder& folder, const QString& name, const TempFolder& to) {
+    // The run's own move of a file to another folder; the names that went with it.
+    QStringList move(const TempFolder& folder, const QString& name, const TempFolder& to) {
+        const std::optional<platform::FileIdentity> file = platform::fileIdentity(folder.filePath(name));
         index.beforeMove();
-        ASSERT_TRUE(QFile::rename(folder.filePath(name), to.filePath(name)));
-        index.forget(name);
+        EXPECT_TRUE(file && QFile::rename(folder.filePath(name), to.filePath(name)));
+        return index.forget(name, file.value_or(platform::FileIdentity()));
     }
 
     ScopedEnvironment noWatch;
@@ -105,6 +109,39 @@ TEST(RunIndex, OwnMovesCostNoListingYetChangesMadeBesideThemShow) {
         pass = indexed.nextPass();
         EXPECT_EQ(indexed.relistings, 1) << watching.name;
         EXPECT_EQ(indexed.index.namesPresentAt(pass, QString()), (QStringList{"a.eml", "z.eml"})) << watching.name;
+    }
+}
+
+TEST(RunIndex, LinksToAFileTheRunMovedGoWithItAndOtherNamesOfItStay) {
+    const struct {
+        const char* what;
+        const char* moved;
+        QStringList gone;  // with the moved name
+    } cases[] = {
+        {"the file: its links lead nowhere now", "t.eml", {"a_link.eml", "z_link.eml"}},
+        {"a link: its file and the other link still lead there", "a_link.eml", {}},
+    };
+    for (const Watching& watching : kBothWays) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(watching.name) + ", " + c.what);
+            TempFolder folder = folderWith({{"t.eml", "Hello"}, {"u.eml", "Other"}});
+            ASSERT_TRUE(QFile::link("t.eml", folder.filePath("a_link.eml")));
+            ASSERT_TRUE(QFile::link(folder.filePath("t.eml"), folder.filePath("z_link.eml")));
+            ASSERT_EQ(::link(QFile::encodeName(folder.filePath("t.eml")).constData(),
+                             QFile::encodeName(folder.filePath("hard.eml")).constData()),
+                      0);
+            TempFolder elsewhere;
+            IndexedFolder indexed(folder, watching);
+
+            EXPECT_EQ(sorted(indexed.move(folder, c.moved, elsewhere)), c.gone);
+            const int pass = indexed.nextPass();
+            QStringList left = {"a_link.eml", "hard.eml", "t.eml", "u.eml", "z_link.eml"};
+            left.removeAll(c.moved);
+            for (const QString& name : c.gone)
+                left.removeAll(name);
+            EXPECT_EQ(indexed.index.namesPresentAt(pass, QString()), left);
+            EXPECT_EQ(indexed.relistings, 0) << "the links' names did not change";
+        }
     }
 }
 

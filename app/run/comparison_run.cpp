@@ -219,7 +219,9 @@ bool ComparisonRun::runPass(int index) {
     }
     shown_.caption = platform::displayPath(reference);
 
-    if (hasReference_ && hasCandidates && !walkCandidates(f.chk_AUTO->isChecked()))
+    // A stop that cut the keying short leaves files without keys: the pass compares
+    // nothing (a candidate without key would be read whole) and the run ends after it.
+    if (hasReference_ && hasCandidates && keysRead_ && !walkCandidates(f.chk_AUTO->isChecked()))
         return false;
     messagePoint();
     return true;
@@ -248,7 +250,7 @@ bool ComparisonRun::buildCandidates(const QString& reference) {
     // The list is the folder as it stands now. The first pass reads every file's key; the
     // window stays alive meanwhile.
     index_->update([this] { showState(); });
-    index_->readKeys([this] {
+    keysRead_ = index_->readKeys([this] {
         messagePoint();
         return !StopRequested;
     });
@@ -323,7 +325,10 @@ bool ComparisonRun::walkCandidates(bool automatic) {
         if (!name)
             break;
         below = index_->rank(*name);
-        const CandidateOutcome outcome = handleCandidate(*name, automatic);
+        // A link to a file this pass moved went with it.
+        if (candidates_->moved.contains(*name))
+            continue;
+        const CandidateOutcome outcome = keyDiffers(*name, *key) ? showUnequalCandidate(*name) : handleCandidate(*name, automatic);
         if (outcome == CandidateOutcome::Cancelled)
             return false;
         if (outcome == CandidateOutcome::NoReference)
@@ -341,6 +346,20 @@ bool ComparisonRun::walkCandidates(bool automatic) {
         shown_.selectFirstCandidate = true;
     }
     return true;
+}
+
+bool ComparisonRun::keyDiffers(const QString& name, const platform::TextKey& referenceKey) const {
+    const std::optional<platform::TextKey> key = index_->keyOf(name);
+    return key && *key != referenceKey;
+}
+
+ComparisonRun::CandidateOutcome ComparisonRun::showUnequalCandidate(const QString& name) {
+    // Reached only by a stop's last step: its text cannot equal the reference text, and
+    // is read only for the pane (a file too large for it is not read at all).
+    shown_.selectFirstCandidate = false;
+    shown_.selectedCandidate = name;
+    shown_.candidatePane = PaneSource::file(filePath(name));
+    return CandidateOutcome::Compared;
 }
 
 ComparisonRun::CandidateOutcome ComparisonRun::handleCandidate(const QString& name, bool automatic) {
@@ -383,7 +402,7 @@ ComparisonRun::CandidateOutcome ComparisonRun::handleCandidate(const QString& na
     }
     // Only a file that really went to the trash is listed: in the automatic walk as soon
     // as it went, in the asking walk once the panes are cleared.
-    const bool moved = moveToRecycleBin(name, path, automatic);
+    const bool moved = moveToRecycleBin(name, path, candidateStamp.identity(), automatic);
     if (automatic) {
         if (moved)
             f.ListBox1->addName(name);
@@ -424,7 +443,8 @@ bool ComparisonRun::stillDuplicates(const QString& candidatePath, const platform
     }
 }
 
-bool ComparisonRun::moveToRecycleBin(const QString& name, const QString& path, bool automatic) {
+bool ComparisonRun::moveToRecycleBin(const QString& name, const QString& path, const platform::FileIdentity& file,
+                                     bool automatic) {
     // A user who answered Yes hears of each failure. The automatic walk tells of the
     // first one only: a trash that refuses one file mostly refuses them all, and a box
     // for each would hold the run up.
@@ -434,8 +454,9 @@ bool ComparisonRun::moveToRecycleBin(const QString& name, const QString& path, b
         ++failedMoves_;
         return false;
     }
-    index_->forget(name);
     candidates_->moved.insert(name);
+    for (const QString& link : index_->forget(name, file))
+        candidates_->moved.insert(link);
     return true;
 }
 

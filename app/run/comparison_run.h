@@ -54,8 +54,8 @@ private:
         QStringList otherMatches;  // for another mask: the names it matched, in order
         int listedCount = 0;       // what the refill counted, the reference included
         bool referenceListed = false;
-        // The names moved during the pass: the list still holds them, the index's
-        // prefixes no longer do.
+        // The names moved during the pass, and the links that went with them: the list
+        // still holds them, the index's prefixes no longer do.
         QSet<QString> moved;
 
         bool empty() const { return listedCount - (referenceListed ? 1 : 0) == 0; }
@@ -107,8 +107,11 @@ private:
     bool buildCandidates(const QString& reference);
     bool walkCandidates(bool automatic);
     CandidateOutcome handleCandidate(const QString& name, bool automatic);
+    // Whether the name's text is known to differ from a text of that key.
+    bool keyDiffers(const QString& name, const platform::TextKey& referenceKey) const;
+    CandidateOutcome showUnequalCandidate(const QString& name);
     bool stillDuplicates(const QString& candidatePath, const platform::FileStamp& candidateStamp) const;
-    bool moveToRecycleBin(const QString& name, const QString& path, bool automatic);
+    bool moveToRecycleBin(const QString& name, const QString& path, const platform::FileIdentity& file, bool automatic);
     const QString* referenceText();
     void showReport();
 
@@ -142,4 +145,5 @@ private:
     std::optional<QString> referenceText_;
     platform::FileStamp referenceStamp_;  // the reference file as its text was read
     std::shared_ptr<CandidateList> candidates_;
+    bool keysRead_ = true;  // every file of the pass's list was keyed
 };

@@ -78,13 +78,13 @@ private:
 
     FileKey readOne(const QString& path) const {
         try {
-            qint64 size = 0;
+            platform::FileStamp opened;
             const std::optional<platform::TextKey> key =
-                platform::readFileKey(path, folding_, [this] { return stop_.load(); }, &size);
+                platform::readFileKey(path, folding_, [this] { return stop_.load(); }, &opened);
             if (!key) return FileKey{};  // stopped on the way
-            return FileKey{FileKey::State::Read, *key, size <= platform::kTextCapacityBytes};
+            return FileKey{FileKey::State::Read, *key, opened.size <= platform::kTextCapacityBytes, opened.identity()};
         } catch (const platform::AppError&) {
-            return FileKey{FileKey::State::Unreadable, {}};
+            return FileKey{FileKey::State::Unreadable, {}, true, {}};
         }
     }
 

@@ -5,6 +5,7 @@
 // until every reader is done. Once that returns false, each reader ends at its next piece
 // (a file left half read is NotRead) and begins no further file; keepGoing() is still
 // called while they end.
+#include "platform/text/readable_file.h"
 #include "platform/text/text_equality.h"
 
 #include <QStringList>
@@ -13,8 +14,9 @@
 
 struct FileKey {
     enum class State { NotRead, Read, Unreadable } state = State::NotRead;
-    platform::TextKey key;  // when Read
-    bool fitsPane = true;   // when Read: whether a pane can take the file's text
+    platform::TextKey key;       // when Read
+    bool fitsPane = true;        // when Read: whether a pane can take the file's text
+    platform::FileIdentity file;  // when Read: the file the path led to
 };
 
 // One result a path, in the paths' order.

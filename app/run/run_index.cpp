@@ -1,6 +1,7 @@
 #include "app/run/run_index.h"
 
 #include "platform/app_error.h"
+#include "platform/files/file_identity.h"
 #include "platform/files/folder_listing.h"
 #include "platform/files/folder_times.h"
 #include "platform/files/local_file_system.h"
@@ -15,6 +16,10 @@ RunIndex::RunIndex(QString folder, platform::CaseFolding folding)
 
 size_t platform::qHash(const TextKey& key, size_t seed) {
     return qHashMulti(seed, key.hash, key.length);
+}
+
+size_t platform::qHash(const FileIdentity& file, size_t seed) {
+    return qHashMulti(seed, quint64(file.device), quint64(file.inode));
 }
 
 void RunIndex::update(const std::function<void()>& beforeRelisting) {
@@ -93,23 +98,36 @@ void RunIndex::dropKey(const QString& name) {
     notRead_.insert(name);
 }
 
+namespace {
+
+template <typename Key>
+void removeFromBucket(QHash<Key, QStringList>& buckets, const Key& key, const QString& name) {
+    auto bucket = buckets.find(key);
+    if (bucket == buckets.end())
+        return;
+    bucket->removeAll(name);
+    if (bucket->isEmpty())
+        buckets.erase(bucket);
+}
+
+}  // namespace
+
 void RunIndex::clearKey(Entry& entry, const QString& name) {
     if (entry.key) {
-        auto bucket = namesByKey_.find(*entry.key);
-        if (bucket != namesByKey_.end()) {
-            bucket->removeAll(name);
-            if (bucket->isEmpty())
-                namesByKey_.erase(bucket);
-        }
+        removeFromBucket(namesByKey_, *entry.key, name);
         entry.key.reset();
+    }
+    if (entry.file) {
+        removeFromBucket(namesByFile_, *entry.file, name);
+        entry.file.reset();
     }
     notRead_.remove(name);
     unreadable_.remove(name);
 }
 
-void RunIndex::readKeys(const std::function<bool()>& keepGoing) {
+bool RunIndex::readKeys(const std::function<bool()>& keepGoing) {
     if (notRead_.isEmpty())
-        return;
+        return true;
     QStringList names;
     QStringList paths;
     for (const QString& name : std::as_const(ranked_)) {
@@ -121,6 +139,7 @@ void RunIndex::readKeys(const std::function<bool()>& keepGoing) {
     const std::vector<FileKey> keys = readFileKeys(paths, folding_, keepGoing);
     for (qsizetype i = 0; i < names.size(); ++i)
         noteKey(names[i], keys[size_t(i)]);
+    return notRead_.isEmpty();
 }
 
 void RunIndex::assignRanks(const QStringList& listing) {
@@ -161,11 +180,15 @@ void RunIndex::noteKey(const QString& name, const FileKey& key) {
     switch (key.state) {
     case FileKey::State::NotRead:
         return;
-    case FileKey::State::Read:
-        entries_[name].key = key.key;
-        entries_[name].fitsPane = key.fitsPane;
+    case FileKey::State::Read: {
+        Entry& entry = entries_[name];
+        entry.key = key.key;
+        entry.fitsPane = key.fitsPane;
+        entry.file = key.file;
         namesByKey_[key.key].append(name);
+        namesByFile_[key.file].append(name);
         break;
+    }
     case FileKey::State::Unreadable:
         // A pass reaches it in its turn and meets the same error there.
         unreadable_.insert(name);
@@ -204,21 +227,35 @@ QStringList RunIndex::namesThatMayMatch(const platform::TextKey& key) const {
     return names;
 }
 
-void RunIndex::forget(const QString& name) {
+QStringList RunIndex::forget(const QString& name, const platform::FileIdentity& movedFile) {
     auto entry = entries_.find(name);
     if (entry == entries_.end() || entry->goneFromPass != INT_MAX)
-        return;
-    // Still in the listing of the pass under way; gone from the next one.
-    entry->goneFromPass = pass_ + 1;
-    goneFromPassByRank_[size_t(entry->rank)] = entry->goneFromPass;
-    --presentCount_;
-    prefixes_.remove(name);
-    clearKey(*entry, name);
+        return {};
+    markGone(*entry, name);
     // The move's own notice, or the times it leaves the folder with, tell nothing new.
     if (watch_.watching())
         ++ownRemovals_[name];
     else
         unwatched_.afterOwnMove(platform::readFolderStamp(folder_), platform::wallClockNs());
+    // A link to the moved file leads nowhere now, and nothing in the folder changed to
+    // tell of it: it leaves with the file. Another name of the file itself stays.
+    QStringList alsoGone;
+    for (const QString& other : namesByFile_.value(movedFile)) {
+        if (platform::fileIdentity(platform::joinPath(folder_, other)) != movedFile) {
+            markGone(entries_[other], other);
+            alsoGone.append(other);
+        }
+    }
+    return alsoGone;
+}
+
+void RunIndex::markGone(Entry& entry, const QString& name) {
+    // Still in the listing of the pass under way; gone from the next one.
+    entry.goneFromPass = pass_ + 1;
+    goneFromPassByRank_[size_t(entry.rank)] = entry.goneFromPass;
+    --presentCount_;
+    prefixes_.remove(name);
+    clearKey(entry, name);
 }
 
 void RunIndex::beforeMove() {

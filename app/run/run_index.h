@@ -19,6 +19,7 @@
 
 namespace platform {
 size_t qHash(const TextKey& key, size_t seed = 0);
+size_t qHash(const FileIdentity& file, size_t seed = 0);
 }
 
 class RunIndex {
@@ -33,8 +34,9 @@ public:
     // still tells what the passes so far saw.
     void update(const std::function<void()>& beforeRelisting);
     // Keys the names not read yet (on every core), calling keepGoing() every few
-    // milliseconds, until it returns false.
-    void readKeys(const std::function<bool()>& keepGoing);
+    // milliseconds, until it returns false. Returns whether every name was keyed: false
+    // when keepGoing() ended the reading first.
+    bool readKeys(const std::function<bool()>& keepGoing);
 
     // Starts a pass: the names present now are its listing. Returns the pass's number.
     int beginPass() { return ++pass_; }
@@ -65,8 +67,10 @@ public:
     // Right before this run moves one of the folder's files away; then, once it went,
     // forget() takes its name out.
     void beforeMove();
-    // A file this run moved away during the current pass.
-    void forget(const QString& name);
+    // A file this run moved away during the current pass: movedFile, which the name led
+    // to. The other names that led to that file and lead nowhere now (links to it) are
+    // gone with it; they are returned.
+    QStringList forget(const QString& name, const platform::FileIdentity& movedFile);
 
     // The names present now that begin with upperPrefix once upper-cased, and how many.
     int countWithPrefix(const QString& upperPrefix) const { return prefixes_.count(upperPrefix); }
@@ -84,6 +88,7 @@ private:
     struct Entry {
         int rank = -1;
         std::optional<platform::TextKey> key;
+        std::optional<platform::FileIdentity> file;  // the file it led to when keyed
         bool fitsPane = true;  // as its key was read
         int goneFromPass = INT_MAX;  // the first pass whose listing lacks it
     };
@@ -91,6 +96,8 @@ private:
     void dropKey(const QString& name);
     // No key, read or to be read.
     void clearKey(Entry& entry, const QString& name);
+    // Gone from the next pass on, as if it had not been listed.
+    void markGone(Entry& entry, const QString& name);
 
     QString folder_;
     platform::CaseFolding folding_;
@@ -107,6 +114,7 @@ private:
     int presentCount_ = 0;
     PrefixIndex prefixes_;
     QHash<platform::TextKey, QStringList> namesByKey_;
+    QHash<platform::FileIdentity, QStringList> namesByFile_;  // of the names keyed
     QSet<QString> notRead_;     // no key tried yet
     QSet<QString> unreadable_;  // could not be read when tried
 };

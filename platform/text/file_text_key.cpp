@@ -204,9 +204,9 @@ TextKey fileTextKey(const QByteArray& bytes, CaseFolding folding) {
 }
 
 std::optional<TextKey> readFileKey(const QString& path, CaseFolding folding,
-                                   const std::function<bool()>& stopRequested, qint64* fileSize) {
+                                   const std::function<bool()>& stopRequested, FileStamp* opened) {
     ReadableFile file(path);
-    if (fileSize) *fileSize = file.size();
+    if (opened) *opened = file.stamp();
     // One byte more than a small file: the read that finds its end needs no more room.
     const qsizetype room = qsizetype(std::clamp<qint64>(file.size() + 1, kSmallestRoom, kKeyPieceBytes));
     const std::unique_ptr<uchar[]> buffer(new uchar[size_t(room)]);
