@@ -1,5 +1,6 @@
 #include "platform/text/local_path.h"
 #include "platform/files/trash.h"
+#include "tests/support/after_rename.h"
 #include "tests/support/byte_names.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/fuse_mount.h"
@@ -22,6 +23,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <fcntl.h>
 #include <sys/resource.h>
 
 using platform::localPath;
@@ -112,20 +115,44 @@ TEST_F(TrashTest, FileOnAnotherFileSystemIsNeverLostNorHalfListed) {
               QFileInfo::exists(inTrash("ailleurs.eml")));
 }
 
-TEST_F(TrashTest, OnAFileSystemThatRefusesTheSafeRenameTheHomeTrashStillTakesTheFile) {
-    // FUSE refuses the rename that never replaces; the trash and the mail share the mount.
-    const TempFolder source;
-    const QString dataHome = QFileInfo(testTrashFolder()).path();
-    const FuseMount mount(source.path(), dataHome);
-    if (!mount.mounted())
-        GTEST_SKIP() << mount.error().toStdString();
-    ASSERT_TRUE(QDir().mkpath(dataHome + "/courrier"));
+// Writes bytes to the file at path, made or emptied first.
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The trash's data home shown through FUSE (bindfs), the mail in its folder courrier on the
+// same mount: a file system that refuses the rename that never replaces, as network ones do.
+class TrashOnFuseTest : public TrashTest {
+protected:
+    void SetUp() override {
+        TrashTest::SetUp();
+        // Over an empty data home: bindfs mounts on no folder that holds something.
+        mount_.emplace(source_.path(), dataHome());
+        if (!mount_->mounted())
+            GTEST_SKIP() << mount_->error().toStdString();
+        ASSERT_TRUE(QDir().mkpath(mailFolder()));
+        const QByteArray probe = localPath(mailFolder() + "/essai");
+        ASSERT_TRUE(writeFile(mailFolder() + "/essai", ""));
+        const bool refused = renameat2(AT_FDCWD, probe.constData(), AT_FDCWD, (probe + ".2").constData(),
+                                       RENAME_NOREPLACE) != 0 && errno == EINVAL;
+        QFile::remove(mailFolder() + "/essai");
+        QFile::remove(mailFolder() + "/essai.2");
+        if (!refused)
+            GTEST_SKIP() << "this bindfs takes the rename that never replaces";
+    }
+    static QString dataHome() { return QFileInfo(testTrashFolder()).path(); }
+    static QString mailFolder() { return dataHome() + "/courrier"; }
+
+private:
+    const TempFolder source_;
+    std::optional<FuseMount> mount_;
+};
+
+TEST_F(TrashOnFuseTest, OnAFileSystemThatRefusesTheSafeRenameTheHomeTrashStillTakesTheFile) {
     for (const char* text : {"premier", "second"}) {
-        const QString mail = dataHome + "/courrier/a.eml";
-        QFile file(mail);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        file.close();
+        const QString mail = mailFolder() + "/a.eml";
+        ASSERT_TRUE(writeFile(mail, text));
 
         const platform::TrashResult result = moveToTrash(mail);
 
@@ -135,18 +162,13 @@ TEST_F(TrashTest, OnAFileSystemThatRefusesTheSafeRenameTheHomeTrashStillTakesThe
     // The second move never replaced the first.
     EXPECT_EQ(contentsOf(inTrash("a.eml")), "premier");
     EXPECT_EQ(contentsOf(inTrash("a.2.eml")), "second");
-    EXPECT_TRUE(infoOf("a.2.eml").contains("Path=" + dataHome + "/courrier/a.eml"));
+    EXPECT_TRUE(infoOf("a.2.eml").contains("Path=" + dataHome() + "/courrier/a.eml"));
 
     // Nor a file in the trash that lost its information file.
-    QFile orphan(inTrash("b.eml"));
-    ASSERT_TRUE(orphan.open(QIODevice::WriteOnly));
-    orphan.write("ancien");
-    orphan.close();
-    QFile mail(dataHome + "/courrier/b.eml");
-    ASSERT_TRUE(mail.open(QIODevice::WriteOnly));
-    mail.write("nouveau");
-    mail.close();
-    EXPECT_TRUE(moveToTrash(mail.fileName()).moved);
+    ASSERT_TRUE(writeFile(inTrash("b.eml"), "ancien"));
+    const QString mail = mailFolder() + "/b.eml";
+    ASSERT_TRUE(writeFile(mail, "nouveau"));
+    EXPECT_TRUE(moveToTrash(mail).moved);
     EXPECT_EQ(contentsOf(inTrash("b.eml")), "ancien");
     EXPECT_EQ(contentsOf(inTrash("b.2.eml")), "nouveau");
     EXPECT_FALSE(QFileInfo::exists(testTrashFolder() + "/info/b.eml.trashinfo"));
@@ -312,6 +334,94 @@ TEST_F(TrashTest, LongNameTwiceKeepsRoomForTheNumber) {
     ASSERT_TRUE(numbered.startsWith("Re.2.")) << infos[0].toStdString() << "\n" << infos[1].toStdString();
     EXPECT_EQ(contentsOf(inTrash(heldName(numbered.chopped(10)))), "deux");
     EXPECT_EQ(pathInInfo(numbered), localPath(paths[1]));
+}
+
+// Saves text under path as mail programs do: written beside it, then renamed over it.
+bool saveByRenaming(const QString& path, const QByteArray& text) {
+    const QString written = path + ".tmp";
+    return writeFile(written, text) && std::rename(localPath(written).constData(), localPath(path).constData()) == 0;
+}
+
+// The mail program saves right after the old file left its folder for the trash: the new
+// file stays, the old one is in the trash with its information file.
+TEST_F(TrashOnFuseTest, AMessageSavedUnderTheNameRightAfterTheMoveStaysInItsFolder) {
+    const QString mail = mailFolder() + "/a.eml";
+    ASSERT_TRUE(writeFile(mail, "ancien"));
+    bool saved = false;
+    const AfterRename save(RenameCall::Rename, localPath(inTrash("a.eml")),
+                           [&] { saved = saveByRenaming(mail, "nouveau"); });
+
+    const platform::TrashResult result = moveToTrash(mail);
+
+    EXPECT_TRUE(result.moved) << result.reason.toStdString();
+    ASSERT_TRUE(save.ran());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(contentsOf(mail), "nouveau");
+    EXPECT_EQ(contentsOf(inTrash("a.eml")), "ancien");
+    EXPECT_TRUE(infoOf("a.eml").contains("Path=" + mail + "\n"));
+    EXPECT_EQ(namesIn("files"), QList<QByteArray>{"a.eml"});
+    EXPECT_EQ(namesIn("info"), QList<QByteArray>{"a.eml.trashinfo"});
+}
+
+// Another program puts a file in the trash under the name right after the file system
+// refused the rename that never replaces: that file keeps its bytes, the mail takes the next
+// name.
+TEST_F(TrashOnFuseTest, AFileThatAppearsInTheTrashBeforeTheMoveIsNeverReplaced) {
+    const QString mail = mailFolder() + "/b.eml";
+    ASSERT_TRUE(writeFile(mail, "nouveau"));
+    bool written = false;
+    const AfterRename appear(RenameCall::Renameat2, localPath(inTrash("b.eml")),
+                             [&] { written = writeFile(inTrash("b.eml"), "ancien"); });
+
+    const platform::TrashResult result = moveToTrash(mail);
+
+    EXPECT_TRUE(result.moved) << result.reason.toStdString();
+    ASSERT_TRUE(appear.ran());
+    ASSERT_TRUE(written);
+    EXPECT_FALSE(QFileInfo::exists(mail));
+    EXPECT_EQ(contentsOf(inTrash("b.eml")), "ancien");
+    EXPECT_EQ(contentsOf(inTrash("b.2.eml")), "nouveau");
+    EXPECT_EQ(namesIn("info"), QList<QByteArray>{"b.2.eml.trashinfo"});
+}
+
+// The plain rename fails after the empty file that holds the name is made: neither it nor
+// the information file stays in the trash, and what was at the mail's name is left there.
+TEST_F(TrashOnFuseTest, AFailedMoveLeavesNeitherPlaceholderNorInformationFile) {
+    const QString mail = mailFolder() + "/c.eml";
+    const struct {
+        const char* what;
+        int error;
+        std::function<void()> arrange;
+        std::function<void()> rightAfterTheRefusedRename;
+        const char* keptName;  // in the mail folder
+        QByteArray keptBytes;
+    } cases[] = {
+        {"a folder stands at the mail's name", ENOTDIR,
+         [&] {
+             QDir().mkpath(mail);
+             writeFile(mail + "/dedans.eml", "dedans");
+         },
+         [] {}, "c.eml/dedans.eml", "dedans"},
+        {"another program takes the mail away", ENOENT, [&] { writeFile(mail, "texte"); },
+         [&] { QFile::rename(mail, mailFolder() + "/ailleurs.eml"); }, "ailleurs.eml", "texte"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TrashTest::SetUp();
+        c.arrange();
+        const AfterRename then(RenameCall::Renameat2, localPath(inTrash("c.eml")), c.rightAfterTheRefusedRename);
+
+        const platform::TrashResult result = moveToTrash(mail);
+
+        EXPECT_FALSE(result.moved);
+        EXPECT_EQ(result.reason, qt_error_string(c.error));
+        EXPECT_TRUE(then.ran());
+        EXPECT_EQ(namesIn("files"), QList<QByteArray>{});
+        EXPECT_EQ(namesIn("info"), QList<QByteArray>{});
+        EXPECT_EQ(contentsOf(mailFolder() + '/' + c.keptName), c.keptBytes);
+        removeTree(mailFolder());
+        QDir().mkpath(mailFolder());
+    }
 }
 
 }  // namespace

@@ -124,18 +124,18 @@ int claimName(const QByteArray& infoPath, const QByteArray& info) {
     return error;
 }
 
-// The file system offers no move that never replaces: no such rename, no second name.
-constexpr int kNoSafeMove = -1;
-
-// Moves from to to, never over a file already there: 0, kNoSafeMove, or the system's
-// error. FUSE and some network file systems refuse the rename's flag: there the file takes
-// its second name (which never replaces either) and then loses its first.
+// Moves from to to, never over a file already there: 0, or the system's error (EEXIST: a
+// file holds that name). FUSE and some network file systems refuse the rename's flag: there
+// an empty file of ours, made only where nothing is, holds the name, and a plain rename takes
+// its place. The file leaves its folder by that one rename and its old name is never
+// unlinked: a file saved there in the meantime by another program stays.
 int moveWithoutReplacing(const QByteArray& from, const QByteArray& to) {
     if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL) return errno;
-    if (link(from.constData(), to.constData()) != 0)
-        return errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS ? kNoSafeMove : errno;
-    if (unlink(from.constData()) == 0) return 0;
+    const int placeholder = open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (placeholder < 0) return errno;
+    close(placeholder);
+    if (rename(from.constData(), to.constData()) == 0) return 0;
     const int error = errno;
     unlink(to.constData());
     return error;
@@ -176,9 +176,9 @@ HomeTrashMove moveToHomeTrash(const QByteArray& localPath) {
         error = moveWithoutReplacing(localPath, files + name);
         if (error == 0) return {HomeTrashMove::Moved};
         unlink(infoPath.constData());
-        // Another mount of the trash's file system (no rename reaches the trash from
-        // there), or one that cannot move a file safely: GIO's turn.
-        if (error == EXDEV || error == kNoSafeMove) return {HomeTrashMove::Declined};
+        // Another mount of the trash's file system: no rename reaches the trash from there,
+        // GIO's turn.
+        if (error == EXDEV) return {HomeTrashMove::Declined};
         if (error != EEXIST) return {HomeTrashMove::Failed, error};
     }
     return {HomeTrashMove::Declined};

@@ -37,11 +37,11 @@ TrashResult moveToTrash(const QString& path) {
         return result;
     }
     const QByteArray bytes = localPath(path);
-    // The home trash takes the files of its own file system with one rename (or a link
-    // where the file system refuses that rename) and tells itself why it cannot: GIO,
-    // asked for such a file, only fails again and tells less (on a full disk, that it does
-    // not trash on system internal mounts). GIO takes what the
-    // home trash declines, files of other file systems above all.
+    // The home trash takes the files of its own file system with one rename (where the file
+    // system refuses the rename that never replaces, over an empty file of its own that holds
+    // the name) and tells itself why it cannot: GIO, asked for such a file, only fails again
+    // and tells less (on a full disk, that it does not trash on system internal mounts). GIO
+    // takes what the home trash declines, files of other file systems above all.
     const HomeTrashMove home = moveToHomeTrash(bytes);
     if (home.outcome == HomeTrashMove::Moved) {
         result.moved = true;
