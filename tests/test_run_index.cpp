@@ -1,6 +1,7 @@
 // What a run knows of its folder between passes: changes made from outside show at the
 // next update, watched or not, the run's own moves cost no new listing, a pass without
-// changes lists nothing, and a changed text is keyed again.
+// changes lists nothing in a watched folder and takes no names anew in any, and a changed
+// text is keyed again.
 #include "app/run/run_index.h"
 #include "platform/files/file_identity.h"
 #include "platform/files/folder_listing.h"
@@ -78,7 +79,7 @@ TEST(RunIndex, NamesAddedAndRemovedFromOutsideShowAtTheNextPass) {
     }
 }
 
-TEST(RunIndex, APassWithoutChangesListsNothing) {
+TEST(RunIndex, APassWithoutChangesTakesNoNamesAnew) {
     for (const Watching& watching : kBothWays) {
         TempFolder folder = oldFolderOf({"a.eml", "b.eml", "c.eml"});
         IndexedFolder indexed(folder, watching);
@@ -86,7 +87,12 @@ TEST(RunIndex, APassWithoutChangesListsNothing) {
         int pass = 0;
         for (int i = 0; i < 3; ++i)
             pass = indexed.nextPass();
-        EXPECT_EQ(platform::folderReadCount() - readsBefore, 0) << watching.name;
+        // An unwatched folder is still listed now and then, however still its times
+        // (unwatched_folder.h); such a listing only confirms the names.
+        if (!watching.noWatch) {
+            EXPECT_EQ(platform::folderReadCount() - readsBefore, 0) << watching.name;
+        }
+        EXPECT_EQ(indexed.relistings, 0) << watching.name;
         EXPECT_EQ(indexed.index.namesPresentAt(pass, QString()), (QStringList{"a.eml", "b.eml", "c.eml"})) << watching.name;
     }
 }

@@ -1,6 +1,6 @@
 // When a run lists again a folder that no watch covers: when its times moved by other
-// hands than the run's, and, while a coarse time step could hide a change, now and then at
-// a small cost; never at every pass.
+// hands than the run's, and, whatever the times say, now and then at a small cost; never
+// at every pass.
 #include "app/run/unwatched_folder.h"
 
 #include <gtest/gtest.h>
@@ -22,17 +22,23 @@ const Stamp kAnHourOld = stampAt(at(-3600 * 1000));
 
 // A folder listed once: its stamp read at at(0), the listing taking kListingCost.
 struct ListedFolder {
-    explicit ListedFolder(const Stamp& stamp, bool datedByThisMachine = true) : unwatched(datedByThisMachine) {
+    explicit ListedFolder(const Stamp& stamp) : unwatched(true) {
         EXPECT_TRUE(unwatched.namesMayHaveChanged(stamp, at(0))) << "the first question lists";
         unwatched.listed(at(0) + kListingCost);
     }
     UnwatchedFolder unwatched;
 };
 
-TEST(UnwatchedFolder, AFolderLeftAloneIsNeverListedAgain) {
-    ListedFolder folder(kAnHourOld);
-    for (const qint64 later : {0, 1, 5000, 600'000})
-        EXPECT_FALSE(folder.unwatched.namesMayHaveChanged(kAnHourOld, at(later))) << later << " ms later";
+// Once the time since the listing is twenty times what it took (10 ms), and not before.
+TEST(UnwatchedFolder, AFolderLeftAloneIsListedAgainOnlyOnceTwentyListingsCouldHaveRun) {
+    const struct {
+        qint64 msLater;
+        bool listed;
+    } cases[] = {{0, false}, {1, false}, {150, false}, {209, false}, {210, true}, {5000, true}, {600'000, true}};
+    for (const auto& c : cases) {
+        ListedFolder folder(kAnHourOld);
+        EXPECT_EQ(folder.unwatched.namesMayHaveChanged(kAnHourOld, at(c.msLater)), c.listed) << c.msLater << " ms later";
+    }
 }
 
 TEST(UnwatchedFolder, TimesMovedFromOutsideAskForOneListing) {
@@ -49,7 +55,7 @@ TEST(UnwatchedFolder, TimesMovedFromOutsideAskForOneListing) {
         ListedFolder folder(kAnHourOld);
         EXPECT_TRUE(folder.unwatched.namesMayHaveChanged(c.now, at(5000))) << c.what;
         folder.unwatched.listed(at(5001));
-        EXPECT_FALSE(folder.unwatched.namesMayHaveChanged(c.now, at(400'000))) << c.what << ", listed since";
+        EXPECT_FALSE(folder.unwatched.namesMayHaveChanged(c.now, at(5010))) << c.what << ", listed since";
     }
 }
 
@@ -92,25 +98,37 @@ TEST(UnwatchedFolder, WhileMovesGoOnTheFolderIsListedAtTwentyTimesTheListingCost
     EXPECT_LE(listings, 10);
 }
 
-TEST(UnwatchedFolder, QuietTimesVouchForTheNamesOnceAStepHasPassed) {
+// However long a folder's times hold still, and even where they never move (object-store
+// mounts keep one time for a folder), a change made there is still looked for now and
+// then: listings keep coming at twenty times their cost, long after a time step.
+TEST(UnwatchedFolder, TimesThatHoldStillNeverStopTheOccasionalListing) {
     const struct {
         const char* what;
-        bool datedByThisMachine;
         Stamp stamp;
-        qint64 settledAt;  // the first listing that comes a step after the times moved
     } cases[] = {
-        {"a local folder changed a second before its listing", true, stampAt(at(-1000)), 2001},
-        // A server's clock may be off: its times count from the moment they were seen.
-        {"a server's folder, however old its times", false, kAnHourOld, 3001},
+        {"a folder changed a second before its first listing", stampAt(at(-1000))},
+        {"a folder an hour old", kAnHourOld},
+        {"a folder whose times never moved", stampAt(0)},
     };
     for (const auto& c : cases) {
-        ListedFolder folder(c.stamp, c.datedByThisMachine);
+        ListedFolder folder(c.stamp);
         UnwatchedFolder& unwatched = folder.unwatched;
-        EXPECT_TRUE(unwatched.namesMayHaveChanged(c.stamp, at(1000))) << c.what << ": within the step";
-        unwatched.listed(at(1001));
-        EXPECT_TRUE(unwatched.namesMayHaveChanged(c.stamp, at(c.settledAt))) << c.what;
-        unwatched.listed(at(c.settledAt + 1));
-        EXPECT_FALSE(unwatched.namesMayHaveChanged(c.stamp, at(c.settledAt + 100'000))) << c.what << ": settled";
+        qint64 lastListingMs = 0;
+        int listings = 0;
+        int questions = 0;
+        // A question every millisecond for a minute, each listing taking 10 ms.
+        for (qint64 ms = 1; ms < 60'000; ++ms, ++questions) {
+            if (!unwatched.namesMayHaveChanged(c.stamp, at(ms)))
+                continue;
+            ASSERT_GE(ms - lastListingMs, 210) << c.what << ": listed again too soon, at " << ms << " ms";
+            ++listings;
+            lastListingMs = ms;
+            unwatched.listed(at(ms) + kListingCost);
+        }
+        // 10 ms of listing once 200 ms have passed since the last: one every 210 ms.
+        EXPECT_GE(listings, 60'000 / 210 - 1) << c.what;
+        EXPECT_LE(listings, 60'000 / 210 + 1) << c.what;
+        EXPECT_LT(listings * 100, questions) << c.what << ": never at every question";
     }
 }
 

@@ -4,20 +4,21 @@
 // the run's own moves. The run reads the times once per question, and lists the folder
 // only when told to.
 //
-// The times move in steps (folder_times.h): a change made within the step of the last
-// time seen may leave them as they were. So until a listing comes a whole step after the
-// times last moved, which the run's moves put off again and again, the folder is listed
-// anyway, though only once the time since the last listing is some twenty times what that
-// listing took: such a change is seen a moment later, at a small share of the run's time.
+// The times cannot be trusted to move: they move in steps (folder_times.h), so a change
+// made within the step of the last time seen may leave them as they were, and some file
+// systems (object-store mounts) keep one time for a folder whatever is done in it. So the
+// folder is also listed now and then, whatever its times say, once the time since the last
+// listing is some twenty times what that listing took: an outside change is seen a moment
+// later, at a small share of the run's time.
 #include "platform/files/folder_times.h"
 
 #include <optional>
 
 class UnwatchedFolder {
 public:
-    // A local file system dates its folders by this machine's clock; a server's clock may
-    // be off, so its times are dated by the moment they were first seen.
-    explicit UnwatchedFolder(bool datedByThisMachine);
+    // Whose clock dates the folder's times makes no difference to the answers: the
+    // occasional listing goes on whatever the times say.
+    explicit UnwatchedFolder(bool /*datedByThisMachine*/) {}
 
     using Stamp = std::optional<platform::FolderStamp>;  // none: no folder there
 
@@ -30,17 +31,12 @@ public:
     // The times read right before and right after each of this run's own moves: those the
     // move leaves are the run's own, while times found moved before it ask for a listing.
     void beforeOwnMove(const Stamp& stamp);
-    void afterOwnMove(const Stamp& stamp, qint64 nowNs);
+    // When those times were read makes no difference either, for the same reason.
+    void afterOwnMove(const Stamp& stamp, qint64 /*readAtNs*/);
 
 private:
-    void takeStamp(const Stamp& stamp, qint64 readAtNs);
-
-    bool datedByThisMachine_;
     bool listedOnce_ = false;
     Stamp known_;  // the times the run last left the folder with
-    qint64 knownSinceNs_ = 0;  // when they came about
-    // Any change from the last listing or own move on moves the times.
-    bool timesVouch_ = false;
     bool movedByOthers_ = false;  // seen before one of the run's moves
     Stamp lastRead_;
     qint64 lastReadAtNs_ = 0;
