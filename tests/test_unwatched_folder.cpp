@@ -22,7 +22,7 @@ const Stamp kAnHourOld = stampAt(at(-3600 * 1000));
 
 // A folder listed once: its stamp read at at(0), the listing taking kListingCost.
 struct ListedFolder {
-    explicit ListedFolder(const Stamp& stamp) : unwatched(true) {
+    explicit ListedFolder(const Stamp& stamp) {
         EXPECT_TRUE(unwatched.namesMayHaveChanged(stamp, at(0))) << "the first question lists";
         unwatched.listed(at(0) + kListingCost);
     }
@@ -63,12 +63,12 @@ TEST(UnwatchedFolder, TheRunsOwnMovesAskForNoListingButAChangeBeforeOneDoes) {
     ListedFolder folder(kAnHourOld);
     UnwatchedFolder& unwatched = folder.unwatched;
     unwatched.beforeOwnMove(kAnHourOld);
-    unwatched.afterOwnMove(stampAt(at(50)), at(50));
+    unwatched.afterOwnMove(stampAt(at(50)));
     EXPECT_FALSE(unwatched.namesMayHaveChanged(stampAt(at(50)), at(51)));
 
     // Someone else's change, right before the run's next move.
     unwatched.beforeOwnMove(stampAt(at(52)));
-    unwatched.afterOwnMove(stampAt(at(53)), at(53));
+    unwatched.afterOwnMove(stampAt(at(53)));
     EXPECT_TRUE(unwatched.namesMayHaveChanged(stampAt(at(53)), at(54)));
     unwatched.listed(at(55));
     EXPECT_FALSE(unwatched.namesMayHaveChanged(stampAt(at(53)), at(56)));
@@ -85,7 +85,7 @@ TEST(UnwatchedFolder, WhileMovesGoOnTheFolderIsListedAtTwentyTimesTheListingCost
     for (qint64 ms = 1; ms < 2000; ++ms) {
         unwatched.beforeOwnMove(current);
         current = stampAt(at(ms));
-        unwatched.afterOwnMove(current, at(ms));
+        unwatched.afterOwnMove(current);
         for (int question = 0; question < 2; ++question) {
             if (unwatched.namesMayHaveChanged(current, at(ms))) {
                 ++listings;

@@ -4,15 +4,13 @@
 #include "platform/files/file_identity.h"
 #include "platform/files/folder_listing.h"
 #include "platform/files/folder_times.h"
-#include "platform/files/local_file_system.h"
 #include "platform/text/local_path.h"
 #include "platform/text/name_collation.h"
 
 #include <algorithm>
 
 RunIndex::RunIndex(QString folder, platform::CaseFolding folding)
-    : folder_(std::move(folder)), folding_(folding), watch_(folder_),
-      unwatched_(platform::folderOnLocalFileSystem(folder_)) {}
+    : folder_(std::move(folder)), folding_(folding), watch_(folder_) {}
 
 size_t platform::qHash(const TextKey& key, size_t seed) {
     return qHashMulti(seed, key.hash, key.length);
@@ -236,7 +234,7 @@ QStringList RunIndex::forget(const QString& name, const platform::FileIdentity& 
     if (watch_.watching())
         ++ownRemovals_[name];
     else
-        unwatched_.afterOwnMove(platform::readFolderStamp(folder_), platform::wallClockNs());
+        unwatched_.afterOwnMove(platform::readFolderStamp(folder_));
     // A link to the moved file leads nowhere now, and nothing in the folder changed to
     // tell of it: it leaves with the file. Another name of the file itself stays.
     QStringList alsoGone;

@@ -29,4 +29,4 @@ void UnwatchedFolder::beforeOwnMove(const Stamp& stamp) {
         movedByOthers_ = true;
 }
 
-void UnwatchedFolder::afterOwnMove(const Stamp& stamp, qint64) { known_ = stamp; }
+void UnwatchedFolder::afterOwnMove(const Stamp& stamp) { known_ = stamp; }

@@ -16,10 +16,6 @@
 
 class UnwatchedFolder {
 public:
-    // Whose clock dates the folder's times makes no difference to the answers: the
-    // occasional listing goes on whatever the times say.
-    explicit UnwatchedFolder(bool /*datedByThisMachine*/) {}
-
     using Stamp = std::optional<platform::FolderStamp>;  // none: no folder there
 
     // The folder's times as read at nowNs: whether its names may differ from those of the
@@ -31,8 +27,7 @@ public:
     // The times read right before and right after each of this run's own moves: those the
     // move leaves are the run's own, while times found moved before it ask for a listing.
     void beforeOwnMove(const Stamp& stamp);
-    // When those times were read makes no difference either, for the same reason.
-    void afterOwnMove(const Stamp& stamp, qint64 /*readAtNs*/);
+    void afterOwnMove(const Stamp& stamp);
 
 private:
     bool listedOnce_ = false;
