@@ -188,7 +188,7 @@ void requireLoadableText(const QString& path) {
 
 QString readFileText(const QString& path, FileStamp* stamp) {
     ReadableFile file(path);
-    if (stamp) *stamp = file.stampNow();
+    if (stamp) *stamp = file.stamp();
     return decodeFileText(readWhole(file));
 }
 

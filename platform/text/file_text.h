@@ -27,9 +27,7 @@ void requireLoadableText(const QString& path);
 // no regular file, raises EFOpenError: Impossible d'ouvrir le fichier "<path>". <reason>
 // A file larger than the capacity, also one that grows past it while it is read, raises
 // the capacity error.
-// stamp, when given, receives the file's stamp as its file system tells it right before
-// the read, past every cache (ReadableFile::stampNow): on a share, the read then goes by
-// the file's present size.
+// stamp, when given, receives the file's stamp as it was opened.
 QString readFileText(const QString& path, FileStamp* stamp = nullptr);
 
 }  // namespace platform
