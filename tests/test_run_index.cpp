@@ -122,10 +122,12 @@ TEST(RunIndex, LinksToAFileTheRunMovedGoWithItAndOtherNamesOfItStay) {
     const struct {
         const char* what;
         const char* moved;
-        QStringList gone;  // with the moved name
+        bool replacedSinceKeyed;  // t.eml saved anew, as editors do, after its key was read
+        QStringList gone;         // with the moved name
     } cases[] = {
-        {"the file: its links lead nowhere now", "t.eml", {"a_link.eml", "z_link.eml"}},
-        {"a link: its file and the other link still lead there", "a_link.eml", {}},
+        {"the file: its links lead nowhere now", "t.eml", false, {"a_link.eml", "z_link.eml"}},
+        {"the file, replaced since it was keyed", "t.eml", true, {"a_link.eml", "z_link.eml"}},
+        {"a link: its file and the other link still lead there", "a_link.eml", false, {}},
     };
     for (const Watching& watching : kBothWays) {
         for (const auto& c : cases) {
@@ -138,6 +140,10 @@ TEST(RunIndex, LinksToAFileTheRunMovedGoWithItAndOtherNamesOfItStay) {
                       0);
             TempFolder elsewhere;
             IndexedFolder indexed(folder, watching);
+            if (c.replacedSinceKeyed) {
+                ASSERT_TRUE(QFile::remove(folder.filePath("t.eml")));
+                folder.write("t.eml", "Hello again");
+            }
 
             EXPECT_EQ(sorted(indexed.move(folder, c.moved, elsewhere)), c.gone);
             const int pass = indexed.nextPass();

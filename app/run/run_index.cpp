@@ -229,6 +229,8 @@ QStringList RunIndex::forget(const QString& name, const platform::FileIdentity& 
     auto entry = entries_.find(name);
     if (entry == entries_.end() || entry->goneFromPass != INT_MAX)
         return {};
+    // The file the name led to when keyed, if it was replaced since.
+    const std::optional<platform::FileIdentity> keyedFile = entry->file;
     markGone(*entry, name);
     // The move's own notice, or the times it leaves the folder with, tell nothing new.
     if (watch_.watching())
@@ -238,8 +240,11 @@ QStringList RunIndex::forget(const QString& name, const platform::FileIdentity& 
     // A link to the moved file leads nowhere now, and nothing in the folder changed to
     // tell of it: it leaves with the file. Another name of the file itself stays.
     QStringList alsoGone;
-    for (const QString& other : namesByFile_.value(movedFile)) {
-        if (platform::fileIdentity(platform::joinPath(folder_, other)) != movedFile) {
+    QStringList sameFile = namesByFile_.value(movedFile);
+    if (keyedFile && *keyedFile != movedFile)
+        sameFile += namesByFile_.value(*keyedFile);
+    for (const QString& other : std::as_const(sameFile)) {
+        if (!platform::isRegularFile(platform::joinPath(folder_, other))) {
             markGone(entries_[other], other);
             alsoGone.append(other);
         }

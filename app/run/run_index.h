@@ -68,8 +68,8 @@ public:
     // forget() takes its name out.
     void beforeMove();
     // A file this run moved away during the current pass: movedFile, which the name led
-    // to. The other names that led to that file and lead nowhere now (links to it) are
-    // gone with it; they are returned.
+    // to. The other names that led to that file, or to the one the name led to when
+    // keyed, and lead to no file now (links to it) are gone with it; they are returned.
     QStringList forget(const QString& name, const platform::FileIdentity& movedFile);
 
     // The names present now that begin with upperPrefix once upper-cased, and how many.
