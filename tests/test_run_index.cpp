@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -119,15 +120,18 @@ TEST(RunIndex, OwnMovesCostNoListingYetChangesMadeBesideThemShow) {
 }
 
 TEST(RunIndex, LinksToAFileTheRunMovedGoWithItAndOtherNamesOfItStay) {
-    const struct {
+    const struct Case {
         const char* what;
         const char* moved;
-        bool replacedSinceKeyed;  // t.eml saved anew, as editors do, after its key was read
-        QStringList gone;         // with the moved name
+        // t.eml saved anew, as mail programs do (a new file renamed over it), after its key
+        // was read: not seen yet by the move, or seen by a pass that keyed it again.
+        enum { Kept, SavedAnew, SavedAnewAndSeen } t;
+        QStringList gone;  // with the moved name
     } cases[] = {
-        {"the file: its links lead nowhere now", "t.eml", false, {"a_link.eml", "z_link.eml"}},
-        {"the file, replaced since it was keyed", "t.eml", true, {"a_link.eml", "z_link.eml"}},
-        {"a link: its file and the other link still lead there", "a_link.eml", false, {}},
+        {"the file: its links lead nowhere now", "t.eml", Case::Kept, {"a_link.eml", "z_link.eml"}},
+        {"the file, saved anew since it was keyed", "t.eml", Case::SavedAnew, {"a_link.eml", "z_link.eml"}},
+        {"the file, saved anew and keyed again", "t.eml", Case::SavedAnewAndSeen, {"a_link.eml", "z_link.eml"}},
+        {"a link: its file and the other link still lead there", "a_link.eml", Case::Kept, {}},
     };
     for (const Watching& watching : kBothWays) {
         for (const auto& c : cases) {
@@ -140,10 +144,13 @@ TEST(RunIndex, LinksToAFileTheRunMovedGoWithItAndOtherNamesOfItStay) {
                       0);
             TempFolder elsewhere;
             IndexedFolder indexed(folder, watching);
-            if (c.replacedSinceKeyed) {
-                ASSERT_TRUE(QFile::remove(folder.filePath("t.eml")));
-                folder.write("t.eml", "Hello again");
+            if (c.t != Case::Kept) {
+                ASSERT_EQ(::rename(QFile::encodeName(folder.write("t.new", "Hello again")).constData(),
+                                   QFile::encodeName(folder.filePath("t.eml")).constData()),
+                          0);
             }
+            if (c.t == Case::SavedAnewAndSeen)
+                indexed.nextPass();
 
             EXPECT_EQ(sorted(indexed.move(folder, c.moved, elsewhere)), c.gone);
             const int pass = indexed.nextPass();

@@ -424,4 +424,28 @@ TEST_F(TrashOnFuseTest, AFailedMoveLeavesNeitherPlaceholderNorInformationFile) {
     }
 }
 
+TEST_F(TrashOnFuseTest, AFailedRenameRemovesOnlyItsOwnEmptyFile) {
+    // The plain rename fails (a folder stands at the mail's name); right after it, another
+    // file has taken the trash name, as after a network file system's retried rename: the
+    // move fails, and that file stays.
+    const QString mail = mailFolder() + "/c.eml";
+    QDir().mkpath(mail);
+    writeFile(mail + "/dedans.eml", "dedans");
+    const QString trashName = inTrash("c.eml");
+    const AfterRename then(RenameCall::Rename, localPath(trashName), [&] {
+        writeFile(trashName + ".tmp", "autre");
+        QFile::remove(trashName);
+        QFile::rename(trashName + ".tmp", trashName);
+    });
+
+    const platform::TrashResult result = moveToTrash(mail);
+
+    EXPECT_FALSE(result.moved);
+    EXPECT_EQ(result.reason, qt_error_string(ENOTDIR));
+    EXPECT_TRUE(then.ran());
+    EXPECT_EQ(contentsOf(trashName), "autre");
+    EXPECT_EQ(namesIn("info"), QList<QByteArray>{});
+    EXPECT_EQ(contentsOf(mail + "/dedans.eml"), "dedans");
+}
+
 }  // namespace

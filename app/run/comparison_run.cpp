@@ -419,7 +419,7 @@ ComparisonRun::CandidateOutcome ComparisonRun::handleCandidate(const QString& na
     return CandidateOutcome::Compared;
 }
 
-bool ComparisonRun::stillDuplicates(const QString& candidatePath, const platform::FileStamp& candidateStamp) const {
+bool ComparisonRun::stillDuplicates(const QString& candidatePath, platform::FileStamp& candidateStamp) const {
     // Another program may have rewritten, replaced or removed either file since its text
     // was read (while the question was up, say): only what was compared may go.
     const std::optional<platform::FileStamp> candidateNow = platform::regularFileStamp(candidatePath);
@@ -435,6 +435,7 @@ bool ComparisonRun::stillDuplicates(const QString& candidatePath, const platform
         platform::FileStamp candidateRead;
         const QString reference = platform::readFileText(referencePath_, &referenceRead);
         const QString candidate = platform::readFileText(candidatePath, &candidateRead);
+        candidateStamp = candidateRead;
         return platform::textsEqual(reference, candidate, folding_) && !platform::sameFile(referencePath_, candidatePath) &&
                platform::regularFileStamp(referencePath_) == referenceRead &&
                platform::regularFileStamp(candidatePath) == candidateRead;

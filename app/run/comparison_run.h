@@ -110,7 +110,9 @@ private:
     // Whether the name's text is known to differ from a text of that key.
     bool keyDiffers(const QString& name, const platform::TextKey& referenceKey) const;
     CandidateOutcome showUnequalCandidate(const QString& name);
-    bool stillDuplicates(const QString& candidatePath, const platform::FileStamp& candidateStamp) const;
+    // Whether the pair still holds one text right before the move; candidateStamp becomes
+    // the candidate's as compared again when it changed.
+    bool stillDuplicates(const QString& candidatePath, platform::FileStamp& candidateStamp) const;
     bool moveToRecycleBin(const QString& name, const QString& path, const platform::FileIdentity& file, bool automatic);
     const QString* referenceText();
     void showReport();

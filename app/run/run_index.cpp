@@ -10,7 +10,9 @@
 #include <algorithm>
 
 RunIndex::RunIndex(QString folder, platform::CaseFolding folding)
-    : folder_(std::move(folder)), folding_(folding), watch_(folder_) {}
+    : folder_(std::move(folder)), folding_(folding), watch_(folder_) {
+    clock_.start();
+}
 
 size_t platform::qHash(const TextKey& key, size_t seed) {
     return qHashMulti(seed, key.hash, key.length);
@@ -29,7 +31,7 @@ void RunIndex::update(const std::function<void()>& beforeRelisting) {
     if (watched)
         relist = takeNotices() || relist;
     else
-        relist = unwatched_.namesMayHaveChanged(platform::readFolderStamp(folder_), platform::wallClockNs()) || relist;
+        relist = unwatched_.namesMayHaveChanged(platform::readFolderStamp(folder_), clock_.nsecsElapsed()) || relist;
     if (!relist)
         return;
     QStringList listing;
@@ -39,7 +41,7 @@ void RunIndex::update(const std::function<void()>& beforeRelisting) {
         // The folder went away: nothing is listed.
     }
     if (!watched)
-        unwatched_.listed(platform::wallClockNs());
+        unwatched_.listed(clock_.nsecsElapsed());
     // Most listings only confirm the names: those are never sorted.
     if (listed_ && holdsThePresentNames(listing))
         return;
@@ -84,6 +86,12 @@ bool RunIndex::takeNotice(const platform::FolderWatch::Notice& notice) {
             return false;
         }
     }
+    // The other names of the file (links to it) give its new text too, and lead to the
+    // new file where it was saved anew: they are keyed again with it.
+    const auto entry = entries_.constFind(notice.name);
+    if (entry != entries_.cend() && entry->file)
+        for (const QString& other : namesByFile_.value(*entry->file))
+            dropKey(other);
     dropKey(notice.name);
     return notice.kind != Kind::Changed;
 }

@@ -8,6 +8,7 @@
 #include "platform/files/folder_watch.h"
 #include "platform/text/text_equality.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -104,8 +105,10 @@ private:
     platform::FolderWatch watch_;
     // This run's moves whose notices have not come yet: those notices tell nothing new.
     QHash<QString, int> ownRemovals_;
-    // What tells of changes when the folder is not watched.
+    // What tells of changes when the folder is not watched, and its clock, which a change
+    // of this machine's time never moves.
     UnwatchedFolder unwatched_;
+    QElapsedTimer clock_;
     bool listed_ = false;
     int pass_ = 0;
     QHash<QString, Entry> entries_;

@@ -8,12 +8,6 @@ namespace platform {
 
 qint64 nanoseconds(const timespec& time) { return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec; }
 
-qint64 wallClockNs() {
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    return nanoseconds(now);
-}
-
 std::optional<FolderStamp> readFolderStamp(const QString& folder) {
     struct stat status;
     if (stat(localPath(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode))

@@ -17,8 +17,6 @@ namespace platform {
 constexpr qint64 kTimeStampStepNs = 3'000'000'000;
 
 qint64 nanoseconds(const timespec& time);
-// This machine's clock, in the terms of the file times.
-qint64 wallClockNs();
 
 // Which folder a path leads to, and its modification and change times.
 struct FolderStamp {

@@ -124,21 +124,32 @@ int claimName(const QByteArray& infoPath, const QByteArray& info) {
     return error;
 }
 
-// Moves from to to, never over a file already there: 0, or the system's error (EEXIST: a
-// file holds that name). FUSE and some network file systems refuse the rename's flag: there
-// an empty file of ours, made only where nothing is, holds the name, and a plain rename takes
-// its place. The file leaves its folder by that one rename and its old name is never
-// unlinked: a file saved there in the meantime by another program stays.
+// The file system offers no move that never replaces: no such rename, and a plain rename
+// does not take the place of a file either.
+constexpr int kNoSafeMove = -1;
+
+// Moves from to to, never over a file already there: 0, kNoSafeMove, or the system's error
+// (EEXIST: a file holds that name). FUSE and some network file systems refuse the rename's
+// flag: there an empty file of ours, made only where nothing is, holds the name, and a plain
+// rename takes its place. The file leaves its folder by that one rename and its old name is
+// never unlinked: a file saved there in the meantime by another program stays.
 int moveWithoutReplacing(const QByteArray& from, const QByteArray& to) {
     if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL) return errno;
     const int placeholder = open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (placeholder < 0) return errno;
+    struct stat ours;
+    const bool known = fstat(placeholder, &ours) == 0;
     close(placeholder);
     if (rename(from.constData(), to.constData()) == 0) return 0;
     const int error = errno;
-    unlink(to.constData());
-    return error;
+    // Only the empty file of ours goes: a rename that failed on its way back (a network
+    // file system's retry) may have left the moved file there.
+    struct stat there;
+    if (known && lstat(to.constData(), &there) == 0 && there.st_dev == ours.st_dev && there.st_ino == ours.st_ino &&
+        there.st_size == 0)
+        unlink(to.constData());
+    return error == EEXIST ? kNoSafeMove : error;
 }
 
 }  // namespace
@@ -176,9 +187,9 @@ HomeTrashMove moveToHomeTrash(const QByteArray& localPath) {
         error = moveWithoutReplacing(localPath, files + name);
         if (error == 0) return {HomeTrashMove::Moved};
         unlink(infoPath.constData());
-        // Another mount of the trash's file system: no rename reaches the trash from there,
-        // GIO's turn.
-        if (error == EXDEV) return {HomeTrashMove::Declined};
+        // Another mount of the trash's file system (no rename reaches the trash from there),
+        // or one that cannot move a file safely: GIO's turn.
+        if (error == EXDEV || error == kNoSafeMove) return {HomeTrashMove::Declined};
         if (error != EEXIST) return {HomeTrashMove::Failed, error};
     }
     return {HomeTrashMove::Declined};
