@@ -44,15 +44,14 @@ FileStamp stampOf(const struct stat& status) {
     return FileStamp{status.st_dev, status.st_ino, qint64(status.st_size), ns(status.st_mtim), ns(status.st_ctim)};
 }
 
-const FileStamp& ReadableFile::stampNow() {
+FileStamp ReadableFile::stampNow() const {
     struct statx status {};
     if (::statx(descriptor_, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &status) != 0)
         failWithSystemReason(errno);
     const auto ns = [](const statx_timestamp& time) { return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec; };
     // The device as stat() numbers it, so that both stamps name a file alike.
-    stamp_ = FileStamp{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino, qint64(status.stx_size),
-                       ns(status.stx_mtime), ns(status.stx_ctime)};
-    return stamp_;
+    return FileStamp{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino, qint64(status.stx_size),
+                     ns(status.stx_mtime), ns(status.stx_ctime)};
 }
 
 ReadableFile::~ReadableFile() {

@@ -44,8 +44,8 @@ public:
     // The file as its file system tells now, past every cache: on a share the kernel and
     // the client keep attributes for seconds to a minute, and only attributes asked
     // through an open descriptor with a forced sync reach the server on all of them.
-    // Refreshes size() too. A failure raises the open error.
-    const FileStamp& stampNow();
+    // A failure raises the open error.
+    FileStamp stampNow() const;
     // Reads up to room bytes from where the last read ended; 0 at the end of the file.
     // A read that fails raises the open error.
     qsizetype read(char* into, qsizetype room);
